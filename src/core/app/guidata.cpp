@@ -1,0 +1,116 @@
+#include "app/guidata.h"
+
+#include "common/settingsfile.h"
+
+namespace qv {
+
+GUIdata::GUIdata(std::string settingsPath) : settingsPath_(std::move(settingsPath)) {}
+
+void GUIdata::readsettings()
+{
+    workingdir = readworkingdir(settingsPath_);
+}
+
+void GUIdata::rememberChosenFile(const std::string& path)
+{
+    workingdir = directoryOfPath(path);
+    saveworkingdir(settingsPath_, workingdir);
+}
+
+void GUIdata::insertnewcable(const NewCable& request)
+{
+    spread.insertnewcable(request);
+    spreadCreated();
+}
+
+void GUIdata::spreadCreated()
+{
+    newprotocolenabled = true;
+    menu.openprotocol = true;
+    menu.savespread = true;
+    savespreadbuttonenabled = true;
+}
+
+void GUIdata::setProtocolname(const std::string& name)
+{
+    if (name != protocolname)
+        protocolchanged = true;
+    protocolname = name;
+}
+
+void GUIdata::setProtocoldescription(const std::string& description)
+{
+    if (description != protocoldescription)
+        protocolchanged = true;
+    protocoldescription = description;
+}
+
+void GUIdata::makenewprotocol()
+{
+    spread.disablespread();
+    dataset = Dataset{};
+    protocolchanged = false;
+}
+
+void GUIdata::protocolviewcreated()
+{
+    protocolviewexists = true;
+    menu.appendprotocol = true;
+    menu.saveprotocol = true;
+    menu.linkspread = true;
+    menu.resetprotocol = true;
+    menu.openspread = false;
+    newprotocolshown = false;
+}
+
+bool GUIdata::protocolmodified(std::size_t viewconfigurations) const
+{
+    const std::size_t pairs = dataset ? rxPairCount(*dataset) : 0;
+    return pairs != viewconfigurations;
+}
+
+bool GUIdata::hasUnsavedChanges(std::size_t viewconfigurations) const
+{
+    if (spread.spreadupdated)
+        return true;
+    return protocolviewexists && (protocolchanged || protocolmodified(viewconfigurations));
+}
+
+void GUIdata::resetspread()
+{
+    spread.clearForReset();
+    spreadfilenames.clear();
+    optimizetabshown = false;
+    menu.openspread = true;
+    menu.openprotocol = false;
+    if (protocolviewexists)
+        protocolreset();
+    // Without a spread there is nothing to open a protocol against.
+    menu.openprotocol = false;
+    newprotocolenabled = false;
+}
+
+bool GUIdata::protocolreset()
+{
+    protocolname.clear();
+    protocoldescription.clear();
+    statistics = ProtocolStatistics{};
+    dataset = Dataset{};
+    menu.openprotocol = true;
+    optimizetabshown = false;
+    bool removeView = false;
+    if (newprotocolenabled) {
+        dataset = Dataset{};
+        datastart = Dataset{};
+        dataend = Dataset{};
+        removeView = protocolviewexists;
+        protocolviewexists = false;
+        newprotocolshown = true;
+        menu.resetprotocol = false;
+    }
+    protocolchanged = false;
+    spread.enablespread();
+    return removeView;
+}
+
+}  // namespace qv

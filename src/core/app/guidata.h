@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/dataset.h"
+#include "spread/spread.h"
+
+namespace qv {
+
+// Enabled states of the File menu entries that change while the program runs. "Restart Spread
+// and Protocol" and "Exit" are always enabled.
+struct FileMenuState {
+    bool openprotocol = false;
+    bool openspread = true;
+    bool appendprotocol = false;
+    bool saveprotocol = false;
+    bool savespread = false;
+    bool linkspread = false;
+    bool resetprotocol = false;
+    bool operator==(const FileMenuState&) const = default;
+};
+
+// The five values of the overview's statistics lines, as shown.
+struct ProtocolStatistics {
+    std::string currentinjectionstats;
+    std::string datapointstats;
+    std::string averagetxrx;
+    std::string executiontime;
+    std::string ipexecutiontime;
+    bool operator==(const ProtocolStatistics&) const = default;
+};
+
+// The application's state for the whole run: the spread, the protocol dataset, the overview's
+// values, the working directory, and the states of the menu, buttons and tabs that the rules
+// change. The gui owns one and shows it; every decision about it is made here.
+class GUIdata {
+public:
+    explicit GUIdata(std::string settingsPath = "settings.ini");
+
+    int earthh = 0;
+    int earthw = 0;
+
+    Spread spread;
+
+    std::string protocolname;
+    std::string protocoldescription;
+    std::string acqtime;
+    std::string delaytime;
+    std::string stackamount;
+    std::string ipofftime;
+
+    std::vector<std::string> spreadfilenames;
+    std::string protocolfilename;
+    ChannelOrder channelorder;
+    std::optional<Dataset> dataset;  // absent until a protocol is begun or opened
+    std::optional<Dataset> datastart;
+    std::optional<Dataset> dataend;
+    int gapok = 6;
+    bool stopiter = true;
+    int channeltype = 0;  // receiver channels for the splitting estimate: 0, 4, 8 or 12
+    ProtocolStatistics statistics;
+
+    std::string workingdir = ".";
+
+    FileMenuState menu;
+    bool newprotocolenabled = false;  // "Make Protocol From Scratch": the record that a spread exists
+    bool newprotocolshown = true;
+    bool savespreadbuttonenabled = false;
+    bool optimizetabshown = false;
+    bool protocolviewexists = false;
+    // The protocol holds a change (order, names, channels) that no file has received since it was
+    // opened, made or last saved.
+    bool protocolchanged = false;
+
+    // --- Settings ------------------------------------------------------------------------------
+    const std::string& settingsPath() const { return settingsPath_; }
+    void readsettings();
+    // After a successful choice in a Spread or Protocol file dialog: the working directory becomes
+    // the file's directory and the settings file is rewritten (a failed write is passed over).
+    void rememberChosenFile(const std::string& path);
+
+    // --- Spread ----------------------------------------------------------------------------------
+    // Adds a surface cable and makes the spread count as present.
+    void insertnewcable(const NewCable& request);
+    // Called once a spread exists: after a cable was added or a Spread file was opened.
+    void spreadCreated();
+
+    // --- Protocol ----------------------------------------------------------------------------------
+    void setProtocolname(const std::string& name);
+    void setProtocoldescription(const std::string& description);
+    // "Make Protocol From Scratch": locks the spread and starts an empty dataset; the gui then
+    // creates the protocol design view and reports it with `protocolviewcreated`.
+    void makenewprotocol();
+    void protocolviewcreated();
+    // The test of "Reset Protocol": the dataset's Rx pair count differs from the view's
+    // configuration count.
+    bool protocolmodified(std::size_t viewconfigurations) const;
+    // Whether quitting now would lose work.
+    bool hasUnsavedChanges(std::size_t viewconfigurations) const;
+
+    // --- Resets --------------------------------------------------------------------------------
+    // "Restart Spread and Protocol" after its questions: empties the spread and its links and
+    // returns the menu to the no-spread state. `resetprotocol` runs in between when a protocol
+    // design view exists.
+    void resetspread();
+    // "Reset Protocol" after its question. Returns true when the protocol design view is to be
+    // removed.
+    bool protocolreset();
+
+private:
+    std::string settingsPath_;
+};
+
+}  // namespace qv

@@ -1,0 +1,72 @@
+#include "common/settingsfile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace qv {
+
+std::string readworkingdir(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return ".";
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    if (!file || !std::getline(file, line))
+        return ".";
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.empty())
+        return ".";
+    const auto lastEquals = line.rfind('=');
+    return lastEquals == std::string::npos ? line : line.substr(lastEquals + 1);
+}
+
+bool saveworkingdir(const std::string& path, const std::string& workingdir)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return false;
+    const fs::path target(path);
+    fs::path temporary = target;
+    temporary += ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return false;
+        file << "workingdir=" << workingdir;
+        file.flush();
+        if (!file) {
+            file.close();
+            fs::remove(temporary, error);
+            return false;
+        }
+    }
+    fs::rename(temporary, target, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+std::string directoryOfPath(const std::string& path)
+{
+    const auto lastSlash = path.rfind('/');
+    if (lastSlash == std::string::npos)
+        return ".";
+    if (lastSlash == 0)
+        return "/";
+    return path.substr(0, lastSlash);
+}
+
+std::string fileNameOfPath(const std::string& path)
+{
+    const auto lastSlash = path.rfind('/');
+    return lastSlash == std::string::npos ? path : path.substr(lastSlash + 1);
+}
+
+}  // namespace qv

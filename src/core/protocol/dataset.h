@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace qv {
+
+using IdPair = std::array<int, 2>;  // two electrode ids; 0 is a remote electrode
+
+// One current injection of the protocol: the Tx pair (C1, C2), the distinct Rx electrode ids in
+// order of first use, and the Rx pairs (P1, P2) in measuring order. The star marker is added
+// only by the split into start and end part of the gap optimisation.
+struct DatasetEntry {
+    IdPair tx{0, 0};
+    std::vector<int> rxset;
+    std::vector<IdPair> rxpairs;
+    bool star = false;
+    bool operator==(const DatasetEntry&) const = default;
+};
+
+using Dataset = std::vector<DatasetEntry>;
+
+// The receiver channels (1 to 12) of the Rx pairs of one current injection, the k-th channel
+// for the k-th Rx pair; empty for an injection recorded without channels.
+struct ChannelOrderItem {
+    IdPair tx{0, 0};
+    std::vector<int> channels;
+    bool operator==(const ChannelOrderItem&) const = default;
+};
+
+using ChannelOrder = std::vector<ChannelOrderItem>;
+
+// The number of Rx pairs summed over all entries.
+std::size_t rxPairCount(const Dataset& dataset);
+
+}  // namespace qv
