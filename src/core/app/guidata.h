@@ -58,6 +58,9 @@ public:
     std::optional<Dataset> dataset;  // absent until a protocol is begun or opened
     std::optional<Dataset> datastart;
     std::optional<Dataset> dataend;
+    Dataset nostardata;            // the unstarred entries of the dataset, in dataset order
+    std::vector<int> downset;      // gap list of the dataset (first run)
+    std::vector<int> downstarset;  // gap list of `nostardata` (second run)
     int gapok = 6;
     bool stopiter = true;
     int channeltype = 0;  // receiver channels for the splitting estimate: 0, 4, 8 or 12

@@ -1,0 +1,302 @@
+#include "app/mainwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/aboutwindow.h"
+#include "app/dialogs.h"
+#include "app/overviewtab.h"
+#include "app/resourcepath.h"
+
+namespace {
+
+const QString programTitle = QStringLiteral("Ohmlyn QV Protocol Tool");
+
+// The layout and pseudosection canvases take the window's size less this margin.
+constexpr int canvasMargin = 180;
+
+// A comfortable first size that still fits on a small screen.
+QSize initialWindowSize()
+{
+    QSize size(1200, 820);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    return size;
+}
+
+QFrame* tabFrame(const QString& objectName)
+{
+    auto* frame = new QFrame;
+    frame->setObjectName(objectName);
+    return frame;
+}
+
+QString fromModel(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Dialogs& dialogs, const QString& settingsPath, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), model_(settingsPath.toStdString())
+{
+    setWindowTitle(programTitle);
+    setWindowIcon(QIcon(resource_path(QStringLiteral("QV-test.png"))));
+    // The default font (size 9) is set on the application before this window is built.
+    resize(initialWindowSize());
+    model_.earthh = height() - canvasMargin;
+    model_.earthw = width() - canvasMargin;
+
+    widgets();
+    model_.readsettings();
+    model_.spread.spreadupdated = false;
+    refreshFromModel();
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::addFileAction(const QString& text,
+                                   const QString& objectName,
+                                   void (MainWindow::*flow)())
+{
+    QAction* action = fileMenu_->addAction(text);
+    action->setObjectName(objectName);
+    connect(action, &QAction::triggered, this, [this, flow] {
+        (this->*flow)();
+        refreshFromModel();
+    });
+    return action;
+}
+
+void MainWindow::initmenu()
+{
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("File"));
+    fileMenu_->setObjectName(QStringLiteral("fileMenu"));
+    fileMenu_->setTearOffEnabled(false);
+
+    openProtocolAction_ =
+        addFileAction(QStringLiteral("Open Protocol File"), QStringLiteral("openProtocolAction"),
+                      &MainWindow::openProtocolFileFlow);
+    openSpreadAction_ =
+        addFileAction(QStringLiteral("Open Spread File"), QStringLiteral("openSpreadAction"),
+                      &MainWindow::openSpreadFileFlow);
+    appendProtocolAction_ =
+        addFileAction(QStringLiteral("Append Protocol to Current Protocol"),
+                      QStringLiteral("appendProtocolAction"), &MainWindow::appendProtocolFlow);
+    fileMenu_->addSeparator();
+    saveProtocolAction_ =
+        addFileAction(QStringLiteral("Save Protocol File"), QStringLiteral("saveProtocolAction"),
+                      &MainWindow::saveProtocolFileFlow);
+    saveSpreadAction_ =
+        addFileAction(QStringLiteral("Save Spread File"), QStringLiteral("saveSpreadAction"),
+                      &MainWindow::saveSpreadFileFlow);
+    fileMenu_->addSeparator();
+    linkSpreadAction_ =
+        addFileAction(QStringLiteral("Link Spread Files to Protocol"),
+                      QStringLiteral("linkSpreadAction"), &MainWindow::linkSpreadFilesFlow);
+    fileMenu_->addSeparator();
+    restartAction_ = addFileAction(QStringLiteral("Restart Spread and Protocol"),
+                                   QStringLiteral("restartAction"), &MainWindow::resetspread);
+    resetProtocolAction_ =
+        addFileAction(QStringLiteral("Reset Protocol"), QStringLiteral("resetProtocolAction"),
+                      &MainWindow::protocolreset);
+    fileMenu_->addSeparator();
+    exitAction_ = fileMenu_->addAction(QStringLiteral("Exit"));
+    exitAction_->setObjectName(QStringLiteral("exitAction"));
+    connect(exitAction_, &QAction::triggered, this, &QWidget::close);
+
+    aboutAction_ = menuBar()->addAction(QStringLiteral("About"));
+    aboutAction_->setObjectName(QStringLiteral("aboutAction"));
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::aboutwin);
+}
+
+void MainWindow::widgets()
+{
+    initmenu();
+
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(QStringLiteral("Tabs"));
+    setCentralWidget(tabs_);
+
+    overview_ = new OverviewTab;
+    earthview_ = tabFrame(QStringLiteral("Earthview"));
+    layout_ = tabFrame(QStringLiteral("Layout"));
+    optimize_ = tabFrame(QStringLiteral("Optimize"));
+    tabs_->addTab(overview_, QStringLiteral("General overview"));
+    tabs_->addTab(earthview_, QStringLiteral("Pseudosection View"));
+    tabs_->addTab(layout_, QStringLiteral("Surface Layout"));
+    tabs_->addTab(optimize_, QStringLiteral("Rollalong Gap Optimization"));
+    tabs_->setTabVisible(optimizeTab, false);
+    tabs_->setCurrentIndex(overviewTab);
+
+    // Until a protocol is begun the pseudosection tab holds only this button; the protocol
+    // design view takes the tab's whole space once it exists.
+    auto* earthviewLayout = new QVBoxLayout(earthview_);
+    newprotocol_ = new QPushButton(QStringLiteral("Make Protocol From Scratch"));
+    newprotocol_->setObjectName(QStringLiteral("newprotocol"));
+    newprotocol_->setEnabled(false);
+    earthviewLayout->addWidget(newprotocol_, 1, Qt::AlignCenter);
+    connect(newprotocol_, &QPushButton::clicked, this, &MainWindow::makenewprotocol);
+
+    connect(overview_->workOnProtocolButton(), &QPushButton::clicked, this,
+            &MainWindow::protocolwork);
+    connect(overview_->workOnSpreadButton(), &QPushButton::clicked, this,
+            [this] { tabs_->setCurrentIndex(layoutTab); });
+    bindEntries();
+}
+
+void MainWindow::bindEntries()
+{
+    // Only the user's own edits write to the model; the refresh that follows sets the same text
+    // back and so leaves the entry alone.
+    connect(overview_->spreadNameEntry(), &QLineEdit::textEdited, this,
+            [this](const QString& text) {
+                model_.spread.spreadname = text.toStdString();
+                refreshFromModel();
+            });
+    connect(overview_->spreadDescriptionEntry(), &QLineEdit::textEdited, this,
+            [this](const QString& text) {
+                model_.spread.spreaddescription = text.toStdString();
+                refreshFromModel();
+            });
+    connect(overview_->protocolNameEntry(), &QLineEdit::textEdited, this,
+            [this](const QString& text) {
+                model_.setProtocolname(text.toStdString());
+                refreshFromModel();
+            });
+    connect(overview_->protocolDescriptionEntry(), &QLineEdit::textEdited, this,
+            [this](const QString& text) {
+                model_.setProtocoldescription(text.toStdString());
+                refreshFromModel();
+            });
+}
+
+void MainWindow::refreshFromModel()
+{
+    const qv::FileMenuState& menu = model_.menu;
+    openProtocolAction_->setEnabled(menu.openprotocol);
+    openSpreadAction_->setEnabled(menu.openspread);
+    appendProtocolAction_->setEnabled(menu.appendprotocol);
+    saveProtocolAction_->setEnabled(menu.saveprotocol);
+    saveSpreadAction_->setEnabled(menu.savespread);
+    linkSpreadAction_->setEnabled(menu.linkspread);
+    resetProtocolAction_->setEnabled(menu.resetprotocol);
+
+    newprotocol_->setEnabled(model_.newprotocolenabled);
+    newprotocol_->setVisible(model_.newprotocolshown);
+    tabs_->setTabVisible(optimizeTab, model_.optimizetabshown);
+
+    showText(overview_->spreadNameEntry(), fromModel(model_.spread.spreadname));
+    showText(overview_->spreadDescriptionEntry(), fromModel(model_.spread.spreaddescription));
+    showText(overview_->protocolNameEntry(), fromModel(model_.protocolname));
+    showText(overview_->protocolDescriptionEntry(), fromModel(model_.protocoldescription));
+}
+
+void MainWindow::protocolwork()
+{
+    // Without a spread there is nothing to design a protocol on, so one is opened first; the
+    // pseudosection tab is shown whether or not that succeeded.
+    if (!model_.newprotocolenabled)
+        openSpreadFileFlow();
+    tabs_->setCurrentIndex(earthviewTab);
+    refreshFromModel();
+}
+
+void MainWindow::makenewprotocol()
+{
+    model_.makenewprotocol();
+    createProtocolView();
+    refreshFromModel();
+}
+
+bool MainWindow::offerToSaveProtocol()
+{
+    if (!model_.protocolmodified(protocolViewConfigurationCount()))
+        return true;
+    const Answer answer = dialogs_.askYesNo(
+        QStringLiteral("Save Protocol Data"),
+        QStringLiteral("Current protocol data has been modified. Save it before reset?"));
+    if (answer == Answer::Closed)
+        return false;
+    if (answer == Answer::Yes) {
+        transferVisualToDataset();
+        saveProtocolFileFlow();
+    }
+    return true;
+}
+
+void MainWindow::resetspread()
+{
+    if (model_.spread.spreadupdated) {
+        const Answer answer = dialogs_.askYesNo(
+            QStringLiteral("Save Spread Data"),
+            QStringLiteral("Current spread data has been modified. Save it before reset?"));
+        if (answer == Answer::Closed)
+            return;
+        if (answer == Answer::Yes)
+            saveSpreadFileFlow();
+    }
+    // The protocol question comes before anything is emptied: a protocol saved after the spread
+    // was cleared would be written without its electrodes.
+    if (model_.protocolviewexists && !offerToSaveProtocol())
+        return;
+
+    const bool hadProtocolView = model_.protocolviewexists;
+    model_.resetspread();
+    if (hadProtocolView && !model_.protocolviewexists)
+        removeProtocolView();
+    removeCableTabs();
+    resetLayoutView();
+    refreshFromModel();
+}
+
+void MainWindow::protocolreset()
+{
+    if (!offerToSaveProtocol())
+        return;
+    if (model_.protocolreset())
+        removeProtocolView();
+    refreshFromModel();
+}
+
+void MainWindow::removeCableTabs()
+{
+    while (tabs_->count() > firstCableTab) {
+        const int last = tabs_->count() - 1;
+        QWidget* page = tabs_->widget(last);
+        tabs_->removeTab(last);
+        page->deleteLater();
+    }
+}
+
+void MainWindow::aboutwin()
+{
+    // Parented so that it goes with the main window, yet a window of its own.
+    auto* about = new AboutWindow(this);
+    about->show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (model_.hasUnsavedChanges(protocolViewConfigurationCount())) {
+        const Answer answer =
+            dialogs_.askOkCancel(QStringLiteral("Unsaved Changes"),
+                                 QStringLiteral("There are unsaved changes. Quit without saving?"));
+        if (answer != Answer::Ok) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
