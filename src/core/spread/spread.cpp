@@ -14,13 +14,7 @@ Spread& Spread::operator=(const Spread& other)
 {
     if (this == &other)
         return *this;
-    electrodes = other.electrodes;
-    speardistance = other.speardistance;
-    spreadremotec2 = other.spreadremotec2;
-    spreadremotep2 = other.spreadremotep2;
-    spreadpole2half = other.spreadpole2half;
-    spreadname = other.spreadname;
-    spreaddescription = other.spreaddescription;
+    static_cast<SpreadValues&>(*this) = other;
     cabletabs.clear();
     for (const auto& cable : other.cabletabs)
         cabletabs.push_back(std::make_unique<cableclass>(*cable));
@@ -29,16 +23,6 @@ Spread& Spread::operator=(const Spread& other)
         boreholetabs.push_back(
             {std::make_unique<cableclass>(*entry.cable), entry.cablenumber, entry.after});
     rebuildLineOrderFrom(other);
-    spreadid = other.spreadid;
-    origids = other.origids;
-    spreaddisabled = other.spreaddisabled;
-    spreadupdated = other.spreadupdated;
-    middlesep = other.middlesep;
-    electrodessliderenabled = other.electrodessliderenabled;
-    cableoverlapvar = other.cableoverlapvar;
-    stations = other.stations;
-    curstationindex = other.curstationindex;
-    swapindex = other.swapindex;
     adoptCables();
     return *this;
 }
@@ -52,26 +36,10 @@ Spread& Spread::operator=(Spread&& other) noexcept
 {
     if (this == &other)
         return *this;
-    electrodes = other.electrodes;
-    speardistance = other.speardistance;
-    spreadremotec2 = other.spreadremotec2;
-    spreadremotep2 = other.spreadremotep2;
-    spreadpole2half = other.spreadpole2half;
-    spreadname = std::move(other.spreadname);
-    spreaddescription = std::move(other.spreaddescription);
+    static_cast<SpreadValues&>(*this) = std::move(other);
     cabletabs = std::move(other.cabletabs);
     boreholetabs = std::move(other.boreholetabs);
     borecabletabs = std::move(other.borecabletabs);
-    spreadid = std::move(other.spreadid);
-    origids = std::move(other.origids);
-    spreaddisabled = other.spreaddisabled;
-    spreadupdated = other.spreadupdated;
-    middlesep = other.middlesep;
-    electrodessliderenabled = other.electrodessliderenabled;
-    cableoverlapvar = other.cableoverlapvar;
-    stations = std::move(other.stations);
-    curstationindex = other.curstationindex;
-    swapindex = other.swapindex;
     adoptCables();
     return *this;
 }

@@ -43,23 +43,8 @@ struct NewCable {
     bool ESonotherhalf = false;
 };
 
-// The electrode spread: cables along the line, their slots, ids, coordinates and switch
-// addresses, the spread-wide options, the stations and the overlap mode.
-//
-// Cables are owned by `cabletabs` (surface cables, cable 1 at the left end of the line) and by
-// `boreholetabs`; `borecabletabs` is the line order, rebuilt by `updateborecabletabs`. A cable's
-// line number is its position in the line order plus 1. Add cables only through the operations
-// below (or `adoptCables` for a reader that builds them), so that their edits reach
-// `spreadupdated`.
-class Spread {
-public:
-    Spread() = default;
-    Spread(const Spread& other);
-    Spread& operator=(const Spread& other);
-    Spread(Spread&& other) noexcept;
-    Spread& operator=(Spread&& other) noexcept;
-    ~Spread() = default;
-
+// The plain values of a spread, copied as they are.
+struct SpreadValues {
     static constexpr double origspeardistance = 2.0;
 
     int electrodes = 16;  // slots per surface cable, 1 to 32
@@ -69,10 +54,6 @@ public:
     bool spreadpole2half = false;
     std::string spreadname;
     std::string spreaddescription;
-
-    std::vector<std::unique_ptr<cableclass>> cabletabs;
-    std::vector<BoreholeEntry> boreholetabs;
-    std::vector<cableclass*> borecabletabs;
 
     std::vector<int> spreadid;
     std::vector<int> origids;
@@ -87,6 +68,30 @@ public:
     std::vector<Station> stations;
     int curstationindex = 0;  // -1: no station selected
     int swapindex = 0;
+};
+
+// The electrode spread: cables along the line, their slots, ids, coordinates and switch
+// addresses, the spread-wide options, the stations and the overlap mode.
+//
+// Cables are owned by `cabletabs` (surface cables, cable 1 at the left end of the line) and by
+// `boreholetabs`; `borecabletabs` is the line order, rebuilt by `updateborecabletabs`. A cable's
+// line number is its position in the line order plus 1. Add cables only through the operations
+// below (or `adoptCables` for a reader that builds them), so that their edits reach
+// `spreadupdated`.
+class Spread : public SpreadValues {
+public:
+    Spread() = default;
+    Spread(const Spread& other);
+    Spread& operator=(const Spread& other);
+    Spread(Spread&& other) noexcept;
+    Spread& operator=(Spread&& other) noexcept;
+    ~Spread() = default;
+
+    // Cables are owned here; the copy of a spread copies them and its line order points at the
+    // copies.
+    std::vector<std::unique_ptr<cableclass>> cabletabs;
+    std::vector<BoreholeEntry> boreholetabs;
+    std::vector<cableclass*> borecabletabs;
 
     // --- Look-ups -------------------------------------------------------------------------
     cableclass& surfaceCable(int number) { return *cabletabs.at(static_cast<std::size_t>(number - 1)); }
