@@ -1,0 +1,83 @@
+#include "common/xmlwriter.h"
+
+namespace qv {
+
+XmlTextWriter::XmlTextWriter(std::string_view declaration) : text_(declaration) {}
+
+void XmlTextWriter::newLine()
+{
+    text_ += '\n';
+    text_.append(static_cast<std::size_t>(level_), '\t');
+}
+
+void XmlTextWriter::open(std::string_view name)
+{
+    newLine();
+    text_ += '<';
+    text_ += name;
+    text_ += '>';
+    ++level_;
+}
+
+void XmlTextWriter::close(std::string_view name)
+{
+    --level_;
+    newLine();
+    text_ += "</";
+    text_ += name;
+    text_ += '>';
+}
+
+void XmlTextWriter::textElement(std::string_view name, std::string_view text)
+{
+    newLine();
+    text_ += '<';
+    text_ += name;
+    text_ += '>';
+    appendEscaped(text_, text);
+    text_ += "</";
+    text_ += name;
+    text_ += '>';
+}
+
+void XmlTextWriter::textElementWithChild(std::string_view name,
+                                         std::string_view text,
+                                         std::string_view childName,
+                                         std::string_view childText)
+{
+    newLine();
+    text_ += '<';
+    text_ += name;
+    text_ += '>';
+    appendEscaped(text_, text);
+    text_ += '<';
+    text_ += childName;
+    text_ += '>';
+    appendEscaped(text_, childText);
+    text_ += "</";
+    text_ += childName;
+    text_ += "></";
+    text_ += name;
+    text_ += '>';
+}
+
+void XmlTextWriter::appendEscaped(std::string& out, std::string_view text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+}  // namespace qv

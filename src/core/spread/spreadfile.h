@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "common/xmltree.h"
+#include "spread/spread.h"
+
+namespace qv {
+
+// The text of the Spread file for a spread, as the instrument reads it.
+std::string spreadFileText(const Spread& spread);
+
+// Rebuilds `spread` from a parsed Spread file. `spread` is expected to be freshly reset; on any
+// failure it is left exactly as it was. Fails when the root is not `Spread` or when a value the
+// reader needs is unusable (an `Id` or `SwitchAddress` that is not a non-negative integer, a
+// coordinate that is not a number, a `Cable` without electrodes).
+bool readSpreadDocument(const XmlDocument& document, Spread& spread, std::string* error = nullptr);
+
+// The electrode ids a Spread document names, for linking it to a protocol: the
+// `Id` of every `Electrode` of every `Cable`, panel electrodes included. Empty for a document
+// that is not a Spread file.
+bool spreadDocumentIds(const XmlDocument& document, std::vector<int>& ids);
+
+// The id base of the panel cable's electrodes: the last written id plus 50, rounded to the
+// nearest hundred, a tie going to the even hundred.
+int panelIdBase(int lastWrittenId);
+
+}  // namespace qv

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "common/xmltree.h"
+#include "protocol/protocolfile.h"
+
+using qv::Dataset;
+using qv::DatasetEntry;
+
+namespace {
+
+const char* const exampleText = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<Protocol>\n"
+                                "\t<Name>P</Name>\n"
+                                "\t<Description>D</Description>\n"
+                                "\t<SpreadFile>S.xml</SpreadFile>\n"
+                                "\t<Arraycode>11</Arraycode>\n"
+                                "\t<Sequence>\n"
+                                "\t\t<Measure>\n"
+                                "\t\t\t<Tx>1 4</Tx>\n"
+                                "\t\t\t<Rx>2 3<Channel>1</Channel></Rx>\n"
+                                "\t\t\t<Rx>5 6<Channel>2</Channel></Rx>\n"
+                                "\t\t</Measure>\n"
+                                "\t</Sequence>\n"
+                                "</Protocol>";
+
+std::vector<int> ascendingAddresses(int count)
+{
+    std::vector<int> table;
+    for (int id = 1; id <= count; ++id)
+        table.push_back(id);
+    return table;
+}
+
+qv::ProtocolFileContent read(const std::string& text, const std::vector<int>* spreadid = nullptr)
+{
+    qv::XmlDocument document;
+    EXPECT_TRUE(qv::parseXml(text, document)) << text;
+    auto content = qv::xmltodata(document, spreadid);
+    EXPECT_TRUE(content.has_value());
+    return content.value_or(qv::ProtocolFileContent{});
+}
+
+std::string write(const qv::ProtocolFileContent& content, std::vector<int> table)
+{
+    qv::ProtocolFileInput input;
+    input.name = content.name.value_or("");
+    input.description = content.description.value_or("");
+    input.spreadfilenames = content.spreadfiles;
+    input.arraycode = content.arraycode.value_or(-1);
+    input.dataset = &content.dataset;
+    input.channelorder = &content.channelorder;
+    input.switchaddresses = std::move(table);
+    return qv::protocolFileText(input);
+}
+
+TEST(ProtocolFile, WritesTheExampleExactly)
+{
+    const Dataset dataset{{{1, 4}, {2, 3, 5, 6}, {{2, 3}, {5, 6}}}};
+    const qv::ChannelOrder channels{{{1, 4}, {1, 2}}};
+    qv::ProtocolFileInput input{"P", "D", {"S.xml"}, 11, &dataset, &channels,
+                                ascendingAddresses(6)};
+    EXPECT_EQ(qv::protocolFileText(input), exampleText);
+}
+
+TEST(ProtocolFile, ReadsTheExampleAndWritesTheSameBytes)
+{
+    const qv::ProtocolFileContent content = read(exampleText);
+    EXPECT_EQ(content.name, "P");
+    EXPECT_EQ(content.description, "D");
+    EXPECT_EQ(content.spreadfiles, (std::vector<std::string>{"S.xml"}));
+    EXPECT_EQ(content.arraycode, 11);
+    ASSERT_EQ(content.dataset.size(), 1u);
+    EXPECT_EQ(content.dataset[0], (DatasetEntry{{1, 4}, {2, 3, 5, 6}, {{2, 3}, {5, 6}}}));
+    EXPECT_EQ(content.channelorder, (qv::ChannelOrder{{{1, 4}, {1, 2}}}));
+    EXPECT_EQ(write(content, ascendingAddresses(6)), exampleText);
+}
+
+TEST(ProtocolFile, EmptySequenceIsWrittenOnTwoLines)
+{
+    const Dataset dataset;
+    const qv::ChannelOrder channels;
+    const std::string text = qv::protocolFileText({"P", "", {}, -1, &dataset, &channels, {}});
+    EXPECT_NE(text.find("\t<Description></Description>\n"), std::string::npos);
+    EXPECT_NE(text.find("\t<Sequence>\n\t</Sequence>\n</Protocol>"), std::string::npos);
+    EXPECT_EQ(text.find("SpreadFile"), std::string::npos);
+    const qv::ProtocolFileContent content = read(text);
+    EXPECT_TRUE(content.dataset.empty());
+    EXPECT_EQ(content.arraycode, -1);
+}
+
+TEST(ProtocolFile, RxPairsFollowTheSwitchOrderAndTxNeverChanges)
+{
+    const Dataset dataset{{{4, 1}, {3, 2}, {{3, 2}}}, {{7, 8}, {0, 5}, {{5, 0}}}};
+    const qv::ChannelOrder none;
+    // Electrode 3 sits on address 40, electrode 2 on 10; a remote electrode counts as address 0.
+    const std::string text =
+        qv::protocolFileText({"P", "", {}, 1, &dataset, &none, {1, 10, 40, 4, 5, 6, 7, 8}});
+    EXPECT_NE(text.find("<Tx>4 1</Tx>\n\t\t\t<Rx>2 3</Rx>"), std::string::npos);
+    EXPECT_NE(text.find("<Rx>0 5</Rx>"), std::string::npos);
+}
+
+TEST(ProtocolFile, ChannelsGoByPosition)
+{
+    const qv::ProtocolFileContent partly = read(R"(<Protocol><Name>P</Name><Sequence><Measure>
+        <Tx>1 2</Tx><Rx>3 4</Rx><Rx>5 6<Channel>7</Channel></Rx><Rx>7 8<Channel>x</Channel></Rx>
+        </Measure></Sequence></Protocol>)");
+    ASSERT_EQ(partly.channelorder.size(), 1u);
+    EXPECT_EQ(partly.channelorder[0].channels, (std::vector<int>{7}));
+    const std::string text = write(partly, ascendingAddresses(8));
+    EXPECT_NE(text.find("<Rx>3 4<Channel>7</Channel></Rx>\n\t\t\t<Rx>5 6</Rx>"), std::string::npos);
+
+    // Of several items for one Tx pair the last long enough one decides, and a repeated Rx pair
+    // takes the channel of its first place.
+    const Dataset dataset{{{1, 2}, {3, 4, 5, 6}, {{3, 4}, {5, 6}, {3, 4}}}};
+    const qv::ChannelOrder channels{{{1, 2}, {1, 2, 3}}, {{2, 1}, {9, 9, 9}}, {{1, 2}, {5}}};
+    const std::string chosen =
+        qv::protocolFileText({"P", "", {}, 1, &dataset, &channels, ascendingAddresses(6)});
+    EXPECT_NE(chosen.find("<Rx>3 4<Channel>5</Channel></Rx>\n\t\t\t<Rx>5 6<Channel>2</Channel>"
+                          "</Rx>\n\t\t\t<Rx>3 4<Channel>5</Channel></Rx>"),
+              std::string::npos)
+        << chosen;
+}
+
+TEST(ProtocolFile, TranslatesIdsIntoSpreadPositionsAndDropsUnknownOnes)
+{
+    std::vector<int> spreadid;
+    for (int id = 101; id <= 116; ++id)
+        spreadid.push_back(id);
+    const std::string text = R"(<Protocol><Sequence>
+        <Measure><Tx>105 0</Tx><Rx>101 116</Rx></Measure>
+        <Measure><Tx>105 200</Tx><Rx>101 102</Rx></Measure>
+        <Measure><Tx>101 102</Tx><Rx>103 104</Rx><Rx>103 105</Rx></Measure>
+        </Sequence></Protocol>)";
+    const qv::ProtocolFileContent translated = read(text, &spreadid);
+    ASSERT_EQ(translated.dataset.size(), 2u);
+    EXPECT_EQ(translated.dataset[0], (DatasetEntry{{5, 0}, {1, 16}, {{1, 16}}}));
+    EXPECT_EQ(translated.dataset[1].rxset, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(translated.channelorder.size(), 2u);
+    EXPECT_FALSE(translated.name.has_value()) << "a missing Name leaves the field alone";
+
+    const qv::ProtocolFileContent asRead = read(text);
+    ASSERT_EQ(asRead.dataset.size(), 3u);
+    EXPECT_EQ(asRead.dataset[0].tx, (qv::IdPair{105, 0}));
+}
+
+TEST(ProtocolFile, UnreadableMeasuresAreDroppedAndTheRestIsRead)
+{
+    const std::string text = R"(<Protocol><Sequence>
+        <Measure><Rx>1 2</Rx></Measure>
+        <Measure><Tx>1 2</Tx></Measure>
+        <Measure><Tx>1</Tx><Rx>3 4</Rx></Measure>
+        <Measure><Tx>1 2 3</Tx><Rx>3 4</Rx></Measure>
+        <Measure><Tx>1 a</Tx><Rx>3 4</Rx></Measure>
+        <Measure><Tx>1 2</Tx><Rx>3 b</Rx></Measure>
+        <Measure><Tx>1 2</Tx><Rx>3<Channel>1</Channel></Rx></Measure>
+        <Measure><Tx>1 2</Tx><Rx><Channel>1</Channel></Rx></Measure>
+        <Measure><Tx>1 2</Tx><Rx>3 4 5</Rx></Measure>
+        <Measure><Tx> 1  2 </Tx><Rx></Rx><Rx>3  4</Rx></Measure>
+        </Sequence></Protocol>)";
+    const qv::ProtocolFileContent content = read(text);
+    ASSERT_EQ(content.dataset.size(), 1u);
+    EXPECT_EQ(content.dataset[0], (DatasetEntry{{1, 2}, {3, 4}, {{3, 4}}}));
+}
+
+TEST(ProtocolFile, EscapedNamesReadBackUnchanged)
+{
+    const Dataset dataset;
+    const qv::ChannelOrder channels;
+    const std::string text = qv::protocolFileText(
+        {"a < b & c", "x > y", {"S&T.xml"}, 3, &dataset, &channels, {}});
+    EXPECT_NE(text.find("<Name>a &lt; b &amp; c</Name>"), std::string::npos);
+    const qv::ProtocolFileContent content = read(text);
+    EXPECT_EQ(content.name, "a < b & c");
+    EXPECT_EQ(content.description, "x > y");
+    EXPECT_EQ(content.spreadfiles, (std::vector<std::string>{"S&T.xml"}));
+}
+
+TEST(ProtocolSpreadTest, ListsUnusedAndMissingIds)
+{
+    const qv::SpreadMatch match = qv::protocolspreadtest({1, 2, 2, 9}, {1, 2, 3, 4});
+    EXPECT_EQ(match.unusedSpreadIds, (std::vector<int>{3, 4}));
+    EXPECT_EQ(match.missingFromSpread, (std::vector<int>{9}));
+    const qv::SpreadMatch noSpread = qv::protocolspreadtest({1, 9}, {});
+    EXPECT_TRUE(noSpread.unusedSpreadIds.empty());
+    EXPECT_TRUE(noSpread.missingFromSpread.empty());
+}
+
+}  // namespace

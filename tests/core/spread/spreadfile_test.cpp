@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include "common/xmltree.h"
+#include "spread/spreadfile.h"
+#include "spreadprobe.h"
+
+using qv::Spread;
+
+namespace {
+
+// ES cable, main-unit cable, a borehole at its right end, a station excluding cable 2, the pole
+// mode and both panel electrodes; two slots per cable keep the text short.
+Spread mixedSpread()
+{
+    Spread spread;
+    spread.electrodes = 2;
+    spread.insertnewcable({.rightofQV = false});
+    spread.insertnewcable({.rightofQV = false, .EScable = true});
+    spread.insertnewborehole(2, true);
+    spread.spreadname = "Line <A> & B";
+    spread.spreaddescription = "Test";
+    spread.stations.push_back({"S1", {5, 0, 0}, {1}});
+    spread.spreadpole2half = true;
+    spread.spreadremotec2 = true;
+    spread.spreadremotep2 = true;
+    return spread;
+}
+
+const char* const mixedSpreadText = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Spread>
+	<Name>Line &lt;A&gt; &amp; B</Name>
+	<Description>Test</Description>
+	<CreateStation>
+		<Name>S1</Name>
+		<X>5</X>
+		<Exclude>2-</Exclude>
+	</CreateStation>
+	<Rollalong>
+		<X>2</X>
+	</Rollalong>
+	<PoleMode>P2Half</PoleMode>
+	<Cable>
+		<Name>1</Name>
+		<Electrode>
+			<Id>1</Id>
+			<X>0.0</X>
+			<Name>1-1</Name>
+			<SwitchId>2</SwitchId>
+			<SwitchAddress>1</SwitchAddress>
+		</Electrode>
+		<Electrode>
+			<Id>2</Id>
+			<X>1.0</X>
+			<Name>1-2</Name>
+			<SwitchId>2</SwitchId>
+			<SwitchAddress>2</SwitchAddress>
+		</Electrode>
+	</Cable>
+	<Cable>
+		<Name>2</Name>
+		<Electrode>
+			<Id>3</Id>
+			<X>2.0</X>
+			<Name>2-1</Name>
+			<SwitchAddress>1</SwitchAddress>
+		</Electrode>
+		<Electrode>
+			<Id>4</Id>
+			<X>3.0</X>
+			<Name>2-2</Name>
+			<SwitchAddress>2</SwitchAddress>
+		</Electrode>
+	</Cable>
+	<Cable>
+		<Name>BH_1</Name>
+		<Electrode>
+			<Id>5</Id>
+			<X>3.0</X>
+			<Z>1.0</Z>
+			<Name>BH_1-1</Name>
+			<SwitchAddress>33</SwitchAddress>
+		</Electrode>
+		<Electrode>
+			<Id>6</Id>
+			<X>3.0</X>
+			<Z>2.0</Z>
+			<Name>BH_1-2</Name>
+			<SwitchAddress>34</SwitchAddress>
+		</Electrode>
+	</Cable>
+	<Cable>
+		<Name>QV Panel</Name>
+		<Electrode>
+			<Id>102</Id>
+			<Name>C2 Current</Name>
+			<SwitchId>0</SwitchId>
+			<SwitchAddress>2</SwitchAddress>
+		</Electrode>
+		<Electrode>
+			<Id>104</Id>
+			<Name>P2 Potential</Name>
+			<SwitchId>0</SwitchId>
+			<SwitchAddress>4</SwitchAddress>
+		</Electrode>
+	</Cable>
+</Spread>)";
+
+Spread readBack(const std::string& text)
+{
+    qv::XmlDocument document;
+    EXPECT_TRUE(qv::parseXml(text, document));
+    Spread spread;
+    std::string error;
+    EXPECT_TRUE(qv::readSpreadDocument(document, spread, &error)) << error;
+    return spread;
+}
+
+TEST(SpreadFile, WritesTheExactText)
+{
+    EXPECT_EQ(qv::spreadFileText(mixedSpread()), mixedSpreadText);
+}
+
+TEST(SpreadFile, ReadsBackWhatItWroteAndWritesTheSameBytes)
+{
+    const Spread spread = readBack(mixedSpreadText);
+    EXPECT_EQ(spread.spreadname, "Line <A> & B");
+    EXPECT_TRUE(spread.spreadpole2half);
+    EXPECT_TRUE(spread.spreadremotec2);
+    EXPECT_TRUE(spread.spreadremotep2);
+    ASSERT_EQ(spread.stations.size(), 1u);
+    EXPECT_EQ(spread.stations[0], (qv::Station{"S1", {5, 0, 0}, {1}}));
+    ASSERT_EQ(spread.surfaceCableCount(), 2);
+    ASSERT_EQ(spread.boreholetabs.size(), 1u);
+    EXPECT_EQ(spread.boreholetabs[0].cablenumber, 2);
+    EXPECT_TRUE(spread.boreholetabs[0].after);
+    EXPECT_EQ(spread.borecabletabs[2]->name, "Borehole 2R");
+    EXPECT_TRUE(spread.surfaceCable(1).electrodeones(0));
+    EXPECT_EQ(spread.origids, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(spread.spreadupdated);
+    EXPECT_FALSE(spread.electrodessliderenabled);
+
+    EXPECT_EQ(qv::spreadFileText(spread), mixedSpreadText);
+}
+
+TEST(SpreadFile, FourOverlappingCablesOfTwentyOneSlots)
+{
+    Spread spread = qvtest::cablesLeftThenRight(21, 4);
+    spread.cableoverlap();
+    const std::string text = qv::spreadFileText(spread);
+    qv::XmlDocument document;
+    ASSERT_TRUE(qv::parseXml(text, document));
+    std::vector<std::size_t> written;
+    for (const qv::XmlElement* cable : document.children(document.root(), "Cable"))
+        written.push_back(document.children(*cable, "Electrode").size());
+    EXPECT_EQ(written, (std::vector<std::size_t>{20, 20, 21, 20}));
+    // The last cable's names count its slots from 1, the overlap slot included.
+    EXPECT_NE(text.find("<Name>4-2</Name>"), std::string::npos);
+    EXPECT_NE(text.find("<Name>4-21</Name>"), std::string::npos);
+    EXPECT_EQ(text.find("<Name>4-1</Name>"), std::string::npos);
+
+    const Spread read = readBack(text);
+    EXPECT_TRUE(read.surfaceCable(1).overlapbool());
+    EXPECT_TRUE(read.surfaceCable(2).overlapbool());
+    EXPECT_FALSE(read.surfaceCable(3).overlapbool());
+    EXPECT_TRUE(read.surfaceCable(4).overlapbool());
+    EXPECT_TRUE(read.cableoverlapvar);
+    EXPECT_TRUE(read.surfaceCable(4).isOverlapSlot(0));
+    EXPECT_EQ(qvtest::xOf(read.surfaceCable(1)), qvtest::realRun(0, 20));
+    EXPECT_EQ(qvtest::xOf(read.surfaceCable(4)), qvtest::realRun(60, 80));
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(qvtest::idsOf(read.surfaceCable(n)), qvtest::idsOf(spread.surfaceCable(n)));
+    EXPECT_EQ(qv::spreadFileText(read), text);
+}
+
+TEST(SpreadFile, ReusesTheFileIdsWhileTheAddressedElectrodesAreUnchanged)
+{
+    Spread spread = readBack(R"(<Spread><Name>A</Name><Description>d</Description>
+        <Cable><Electrode><Id>101</Id><X>0</X><SwitchAddress>1</SwitchAddress></Electrode>
+               <Electrode><Id>102</Id><X>1</X><SwitchAddress>2</SwitchAddress></Electrode></Cable>
+        <Cable><Electrode><Id>103</Id><X>2</X><SwitchAddress>33</SwitchAddress></Electrode>
+               <Electrode><Id>104</Id><X>3</X><SwitchAddress>34</SwitchAddress></Electrode></Cable>
+        </Spread>)");
+    spread.spreadremotec2 = true;
+    const std::string text = qv::spreadFileText(spread);
+    EXPECT_NE(text.find("<Id>101</Id>"), std::string::npos);
+    EXPECT_NE(text.find("<Id>104</Id>"), std::string::npos);
+    EXPECT_NE(text.find("<Id>202</Id>"), std::string::npos) << "panel base from the last file id";
+
+    spread.surfaceCable(2).setElectrodebool(0, false);  // one addressed electrode fewer
+    const std::string own = qv::spreadFileText(spread);
+    EXPECT_EQ(own.find("<Id>101</Id>"), std::string::npos);
+    EXPECT_NE(own.find("<Id>3</Id>"), std::string::npos);
+}
+
+TEST(SpreadFile, SingleCableKeepsItsFileCoordinatesAndSeveralAreRenumbered)
+{
+    const std::string single = R"(<?xml version="1.0"?><Spread><Name>A</Name><Description/>
+        <Cable><Name>1</Name>
+          <Electrode><Id>7</Id><X>10.0</X><Name>1-1</Name><SwitchAddress>1</SwitchAddress></Electrode>
+          <Electrode><Id>8</Id><X>12.5</X><Name>1-2</Name><SwitchAddress>0</SwitchAddress></Electrode>
+        </Cable></Spread>)";
+    const Spread one = readBack(single);
+    EXPECT_EQ(qvtest::xOf(one.surfaceCable(1)), (std::vector<double>{10.0, 12.5}));
+    EXPECT_FALSE(one.surfaceCable(1).electrodebool(1)) << "address text 0 reads as inactive";
+    EXPECT_EQ(one.origids, (std::vector<int>{7, 8}));
+    EXPECT_EQ(one.surfaceCable(1).electrodetext(0), "Electrode Id: 1");
+
+    const std::string two = R"(<Spread><Name>A</Name><Description>d</Description>
+        <Cable><Electrode><Id>1</Id><X>5</X><SwitchAddress>2</SwitchAddress></Electrode>
+               <Electrode><Id>2</Id><X>9</X><SwitchAddress>1</SwitchAddress></Electrode></Cable>
+        <Cable><Electrode><Id>3</Id><X>40</X><SwitchAddress>33</SwitchAddress></Electrode>
+               <Electrode><Id>4</Id><X>41</X><SwitchAddress>34</SwitchAddress></Electrode></Cable>
+        </Spread>)";
+    const Spread both = readBack(two);
+    EXPECT_EQ(qvtest::xOf(both.surfaceCable(1)), (std::vector<double>{0.0, 1.0}));
+    EXPECT_EQ(qvtest::xOf(both.surfaceCable(2)), (std::vector<double>{2.0, 3.0}));
+    EXPECT_TRUE(both.surfaceCable(1).backwards());
+    EXPECT_FALSE(both.surfaceCable(2).backwards());
+}
+
+TEST(SpreadFile, ABoreholeBeforeAnySurfaceCableHangsAtTheLeftEndOfCableOne)
+{
+    const std::string text = R"(<Spread><Name>A</Name><Description>d</Description>
+        <Cable><Name>BH_1</Name>
+          <Electrode><Id>1</Id><X>0</X><Z>1</Z><SwitchAddress>1</SwitchAddress></Electrode></Cable>
+        <Cable><Name>BH_2</Name>
+          <Electrode><Id>2</Id><X>0</X><Z>0</Z><SwitchAddress>2</SwitchAddress></Electrode></Cable>
+        </Spread>)";
+    const Spread spread = readBack(text);
+    ASSERT_EQ(spread.boreholetabs.size(), 1u);
+    EXPECT_FALSE(spread.boreholetabs[0].after);
+    EXPECT_EQ(spread.boreholetabs[0].cablenumber, 1);
+    EXPECT_EQ(spread.surfaceCableCount(), 1) << "a cable whose Z are all 0 is a surface cable";
+    EXPECT_EQ(spread.borecabletabs.front()->name, "Borehole 1L");
+}
+
+TEST(SpreadFile, StationsKeepTheirIntegerShiftAndReadExcludes)
+{
+    const std::string text = R"(<Spread><Name>A</Name><Description>d</Description>
+        <CreateStation><Name>one</Name><X>-3</X><Exclude>3-</Exclude><Exclude>x</Exclude></CreateStation>
+        <CreateStation><Name>two</Name><X>5.0</X></CreateStation>
+        <Cable><Electrode><Id>1</Id><X>0</X><SwitchAddress>1</SwitchAddress></Electrode></Cable>
+        </Spread>)";
+    const Spread spread = readBack(text);
+    ASSERT_EQ(spread.stations.size(), 2u);
+    EXPECT_EQ(spread.stations[0].shift[0], -3);
+    EXPECT_EQ(spread.stations[0].excluded, (std::vector<int>{2}));
+    EXPECT_EQ(spread.stations[1].shift[0], 0) << "5.0 is not an integer shift";
+}
+
+TEST(SpreadFile, UnusableValuesRejectTheWholeFileAndLeaveTheSpreadAlone)
+{
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"wrong root", "<Protocol/>"},
+        {"id not a number", "<Spread><Cable><Electrode><Id>x</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>"},
+        {"negative id", "<Spread><Cable><Electrode><Id>-1</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>"},
+        {"address not a number", "<Spread><Cable><Electrode><Id>1</Id><SwitchAddress>1.5</SwitchAddress></Electrode></Cable></Spread>"},
+        {"missing address", "<Spread><Cable><Electrode><Id>1</Id></Electrode></Cable></Spread>"},
+        {"X not a number", "<Spread><Cable><Electrode><Id>1</Id><X>a</X><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>"},
+        {"cable without electrodes", "<Spread><Cable><Electrode><Id>1</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable><Cable/></Spread>"},
+    };
+    for (const auto& [what, text] : cases) {
+        qv::XmlDocument document;
+        ASSERT_TRUE(qv::parseXml(text, document)) << what;
+        Spread spread;
+        spread.spreadname = "kept";
+        EXPECT_FALSE(qv::readSpreadDocument(document, spread)) << what;
+        EXPECT_EQ(spread.spreadname, "kept") << what;
+        EXPECT_FALSE(spread.hasCables()) << what;
+        EXPECT_TRUE(spread.origids.empty()) << what;
+    }
+}
+
+TEST(SpreadFile, PanelIdBaseRoundsToTheEvenHundred)
+{
+    EXPECT_EQ(qv::panelIdBase(81), 100);
+    EXPECT_EQ(qv::panelIdBase(100), 200);
+    EXPECT_EQ(qv::panelIdBase(200), 200);
+    EXPECT_EQ(qv::panelIdBase(0), 0);
+}
+
+TEST(SpreadFile, RemoteP2AloneGivesOnlyThePotentialElectrode)
+{
+    Spread spread = qvtest::cablesLeftThenRight(2, 1);
+    spread.spreadname = "A";
+    spread.spreadremotep2 = true;
+    const std::string text = qv::spreadFileText(spread);
+    EXPECT_EQ(text.find("C2 Current"), std::string::npos);
+    EXPECT_NE(text.find("<Id>104</Id>\n\t\t\t<Name>P2 Potential</Name>"), std::string::npos);
+}
+
+}  // namespace
