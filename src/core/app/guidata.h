@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/xmltree.h"
 #include "protocol/dataset.h"
+#include "protocol/protocolfile.h"
 #include "spread/spread.h"
 
 namespace qv {
@@ -90,6 +92,33 @@ public:
     void insertnewcable(const NewCable& request);
     // Called once a spread exists: after a cable was added or a Spread file was opened.
     void spreadCreated();
+
+    // --- Spread file ---------------------------------------------------------------------------
+    // The name and description are asked before writing while either is empty.
+    bool spreadNeedsNames() const;
+    // After the Spread file was written to `path`: its short name goes first among the linked
+    // files unless it is linked already, the working directory and the settings file follow, and
+    // the spread counts as saved.
+    void spreadFileWritten(const std::string& path);
+    // Reads a chosen Spread file into the freshly reset spread. On success the file is linked
+    // first, the spread exists and is unmodified; on failure nothing changes.
+    bool openSpreadDocument(const XmlDocument& document, const std::string& path,
+                            std::string* error = nullptr);
+
+    // --- Protocol file ---------------------------------------------------------------------------
+    // The ids of the opened Spread file translate a Protocol file's ids while the spread still has
+    // as many addressed surface electrodes as that file had; otherwise ids are taken as they are.
+    const std::vector<int>* protocolTranslation() const;
+    // Whether every electrode the protocol names (after translation) is an electrode of the spread
+    // or a remote electrode.
+    bool protocolMatchesSpread(const ProtocolFileContent& content) const;
+    // Takes a read Protocol file as the protocol, or appends it: dataset, channel order, name and
+    // description where the file has them, its Spread file links; locks the spread.
+    void takeProtocolFile(ProtocolFileContent content, bool append);
+    // What the Protocol file is written from, with the design view's array code.
+    ProtocolFileInput protocolFileInput(int arraycode) const;
+    // After the Protocol file was written to `path`.
+    void protocolFileWritten(const std::string& path);
 
     // --- Protocol ----------------------------------------------------------------------------------
     void setProtocolname(const std::string& name);

@@ -1,0 +1,100 @@
+// The parts of opening and saving Spread and Protocol files that change the application state.
+#include <algorithm>
+
+#include "app/guidata.h"
+#include "common/settingsfile.h"
+#include "spread/spreadfile.h"
+
+namespace qv {
+
+bool GUIdata::spreadNeedsNames() const
+{
+    return spread.spreadname.empty() || spread.spreaddescription.empty();
+}
+
+void GUIdata::spreadFileWritten(const std::string& path)
+{
+    const std::string name = fileNameOfPath(path);
+    if (std::find(spreadfilenames.begin(), spreadfilenames.end(), name) == spreadfilenames.end())
+        spreadfilenames.insert(spreadfilenames.begin(), name);
+    rememberChosenFile(path);
+    spread.spreadupdated = false;
+}
+
+bool GUIdata::openSpreadDocument(const XmlDocument& document, const std::string& path,
+                                 std::string* error)
+{
+    if (!readSpreadDocument(document, spread, error))
+        return false;
+    spreadfilenames.insert(spreadfilenames.begin(), fileNameOfPath(path));
+    spreadCreated();
+    rememberChosenFile(path);
+    spread.spreadupdated = false;
+    return true;
+}
+
+const std::vector<int>* GUIdata::protocolTranslation() const
+{
+    std::size_t addressed = 0;
+    for (const auto& cable : spread.cabletabs)
+        for (int k = 0; k < cable->slotCount(); ++k)
+            if (cable->electrodebool(k) && !cable->isOverlapSlot(k) && cable->switchaddress(k) != 0)
+                ++addressed;
+    return addressed == spread.origids.size() ? &spread.origids : nullptr;
+}
+
+bool GUIdata::protocolMatchesSpread(const ProtocolFileContent& content) const
+{
+    int electrodeIds = 0;
+    for (const cableclass* cable : spread.borecabletabs)
+        for (int k = 0; k < cable->slotCount(); ++k)
+            electrodeIds += cable->electrodeId(k) ? 1 : 0;
+    for (int id : datasetElectrodeIds(content.dataset))
+        if (id < 0 || id > electrodeIds)
+            return false;
+    return true;
+}
+
+void GUIdata::takeProtocolFile(ProtocolFileContent content, bool append)
+{
+    if (append && dataset) {
+        dataset->insert(dataset->end(), std::make_move_iterator(content.dataset.begin()),
+                        std::make_move_iterator(content.dataset.end()));
+        channelorder.insert(channelorder.end(), content.channelorder.begin(),
+                            content.channelorder.end());
+    } else {
+        dataset = std::move(content.dataset);
+        channelorder = std::move(content.channelorder);
+    }
+    if (content.name)
+        protocolname = *content.name;
+    if (content.description)
+        protocoldescription = *content.description;
+    for (const std::string& file : content.spreadfiles)
+        if (std::find(spreadfilenames.begin(), spreadfilenames.end(), file) == spreadfilenames.end())
+            spreadfilenames.push_back(file);
+    spread.disablespread();
+    // An opened file holds the protocol as it is; an appended one is a change no file has yet.
+    protocolchanged = append;
+}
+
+ProtocolFileInput GUIdata::protocolFileInput(int arraycode) const
+{
+    ProtocolFileInput input;
+    input.name = protocolname;
+    input.description = protocoldescription;
+    input.spreadfilenames = spreadfilenames;
+    input.arraycode = arraycode;
+    input.dataset = dataset ? &*dataset : nullptr;
+    input.channelorder = &channelorder;
+    input.switchaddresses = switchAddressTable(spread);
+    return input;
+}
+
+void GUIdata::protocolFileWritten(const std::string& path)
+{
+    rememberChosenFile(path);
+    protocolchanged = false;
+}
+
+}  // namespace qv

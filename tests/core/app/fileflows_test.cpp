@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/guidata.h"
+#include "common/xmltree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileFlows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path()
+              / ("qv-fileflows-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        settings = (dir / "settings.ini").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static qv::XmlDocument parsed(const std::string& text)
+    {
+        qv::XmlDocument document;
+        EXPECT_TRUE(qv::parseXml(text, document));
+        return document;
+    }
+
+    // Sixteen electrodes with the ids 101 to 116, all active, on one surface cable.
+    static std::string sixteenElectrodes()
+    {
+        std::string text = "<Spread><Name>S</Name><Description>d</Description><Cable><Name>1</Name>";
+        for (int i = 0; i < 16; ++i)
+            text += "<Electrode><Id>" + std::to_string(101 + i) + "</Id><X>" + std::to_string(i)
+                    + "</X><SwitchAddress>" + std::to_string(i + 1) + "</SwitchAddress></Electrode>";
+        return text + "</Cable></Spread>";
+    }
+
+    std::string settingsText() const
+    {
+        std::ifstream file(settings, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir;
+    std::string settings;
+};
+
+TEST_F(FileFlows, OpenedSpreadIsLinkedFirstAndRemembered)
+{
+    qv::GUIdata app(settings);
+    app.spreadfilenames = {"other.xml", "a.xml"};
+    ASSERT_TRUE(app.openSpreadDocument(parsed(sixteenElectrodes()), "/data/field/a.xml"));
+    EXPECT_EQ(app.spreadfilenames, (std::vector<std::string>{"a.xml", "other.xml", "a.xml"}));
+    EXPECT_TRUE(app.newprotocolenabled);
+    EXPECT_TRUE(app.menu.openprotocol);
+    EXPECT_TRUE(app.menu.savespread);
+    EXPECT_FALSE(app.spread.spreadupdated);
+    EXPECT_EQ(app.workingdir, "/data/field");
+    EXPECT_EQ(settingsText(), "workingdir=/data/field");
+}
+
+TEST_F(FileFlows, AFailedOpenChangesNothing)
+{
+    qv::GUIdata app(settings);
+    app.workingdir = "/before";
+    EXPECT_FALSE(app.openSpreadDocument(parsed("<Spread><Cable/></Spread>"), "/x/bad.xml"));
+    EXPECT_FALSE(app.spread.hasCables());
+    EXPECT_TRUE(app.spreadfilenames.empty());
+    EXPECT_FALSE(app.newprotocolenabled);
+    EXPECT_EQ(app.workingdir, "/before");
+    EXPECT_FALSE(fs::exists(settings));
+}
+
+TEST_F(FileFlows, WrittenSpreadIsLinkedOnceAndSaved)
+{
+    qv::GUIdata app(settings);
+    app.insertnewcable({.rightofQV = true});
+    ASSERT_TRUE(app.spread.spreadupdated);
+    app.spreadfilenames = {"b.xml"};
+    app.spreadFileWritten("/p/a.xml");
+    app.spreadFileWritten("/p/b.xml");
+    EXPECT_EQ(app.spreadfilenames, (std::vector<std::string>{"a.xml", "b.xml"}));
+    EXPECT_FALSE(app.spread.spreadupdated);
+    EXPECT_EQ(settingsText(), "workingdir=/p");
+}
+
+TEST_F(FileFlows, ProtocolIdsTranslateOnlyWhileTheSpreadMatchesItsFile)
+{
+    qv::GUIdata app(settings);
+    ASSERT_TRUE(app.openSpreadDocument(parsed(sixteenElectrodes()), "/d/s.xml"));
+    const std::string protocol = "<Protocol><Sequence>"
+                                 "<Measure><Tx>105 0</Tx><Rx>101 102</Rx></Measure>"
+                                 "<Measure><Tx>200 101</Tx><Rx>101 102</Rx></Measure>"
+                                 "</Sequence></Protocol>";
+
+    const std::vector<int>* translation = app.protocolTranslation();
+    ASSERT_NE(translation, nullptr);
+    auto content = qv::xmltodata(parsed(protocol), translation);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(content->dataset.size(), 1u);
+    EXPECT_EQ(content->dataset[0].tx, (qv::IdPair{5, 0}));
+    EXPECT_TRUE(app.protocolMatchesSpread(*content));
+
+    app.spread.surfaceCable(1).setElectrodebool(3, false);
+    ASSERT_EQ(app.protocolTranslation(), nullptr);
+    content = qv::xmltodata(parsed(protocol), app.protocolTranslation());
+    ASSERT_EQ(content->dataset.size(), 2u);
+    EXPECT_EQ(content->dataset[0].tx, (qv::IdPair{105, 0}));
+    EXPECT_FALSE(app.protocolMatchesSpread(*content)) << "the spread has no electrode 105";
+}
+
+TEST_F(FileFlows, OpeningReplacesAndAppendingExtends)
+{
+    qv::GUIdata app(settings);
+    app.insertnewcable({.rightofQV = false});
+    app.spreadfilenames = {"s.xml"};
+    app.protocolname = "old";
+
+    qv::ProtocolFileContent first;
+    first.dataset = {{{1, 2}, {3, 4}, {{3, 4}}}};
+    first.channelorder = {{{1, 2}, {1}}};
+    first.name = "first";
+    first.spreadfiles = {"s.xml", "t.xml"};
+    app.takeProtocolFile(first, false);
+    EXPECT_EQ(app.dataset->size(), 1u);
+    EXPECT_EQ(app.protocolname, "first");
+    EXPECT_EQ(app.spreadfilenames, (std::vector<std::string>{"s.xml", "t.xml"}));
+    EXPECT_TRUE(app.spread.spreaddisabled);
+    EXPECT_FALSE(app.protocolchanged);
+
+    qv::ProtocolFileContent second;
+    second.dataset = {{{5, 6}, {7, 8}, {{7, 8}}}};
+    second.channelorder = {{{5, 6}, {}}};
+    second.description = "appended";
+    app.takeProtocolFile(second, true);
+    ASSERT_EQ(app.dataset->size(), 2u);
+    EXPECT_EQ((*app.dataset)[1].tx, (qv::IdPair{5, 6}));
+    EXPECT_EQ(app.channelorder.size(), 2u);
+    EXPECT_EQ(app.protocolname, "first") << "a file without Name keeps the name";
+    EXPECT_EQ(app.protocoldescription, "appended");
+    EXPECT_TRUE(app.protocolchanged);
+
+    app.takeProtocolFile(second, false);
+    EXPECT_EQ(app.dataset->size(), 1u);
+}
+
+TEST_F(FileFlows, SaveInputCarriesTheSwitchAddressesOfEveryElectrode)
+{
+    qv::GUIdata app(settings);
+    app.spread.electrodes = 4;
+    app.insertnewcable({.rightofQV = false});
+    app.insertnewcable({.rightofQV = true});
+    app.dataset = qv::Dataset{};
+    const qv::ProtocolFileInput input = app.protocolFileInput(7);
+    EXPECT_EQ(input.switchaddresses, (std::vector<int>{1, 2, 3, 4, 33, 34, 35, 36}));
+    EXPECT_EQ(input.arraycode, 7);
+    ASSERT_NE(input.dataset, nullptr);
+}
+
+}  // namespace
