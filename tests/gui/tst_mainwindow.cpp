@@ -175,8 +175,12 @@ void MainWindowTest::workOnProtocolWithoutSpreadSelectsPseudosectionView()
 {
     WindowFixture fixture;
     QVERIFY(fixture.show());
+    // Without a spread the Spread file dialog opens first; cancelling it still shows the tab.
+    fixture.dialogs.queueOpenFile(std::nullopt);
     QTest::mouseClick(fixture.button(QStringLiteral("workOnProtocolButton")), Qt::LeftButton);
     QCOMPARE(fixture.window->tabs()->currentIndex(), 1);
+    QCOMPARE(fixture.dialogs.questions().size(), 1);
+    QCOMPARE(fixture.dialogs.questions().front().title, QStringLiteral("Choose a spread file"));
     QVERIFY(fixture.dialogs.errors().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // The questions before the two resets and before quitting, and what each answer leaves behind.
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -34,6 +35,8 @@ void makeModifiedProtocol(WindowFixture& fixture)
     qv::GUIdata& model = fixture.window->model();
     model.dataset = qv::Dataset{{.tx = {1, 4}, .rxset = {2, 3}, .rxpairs = {{2, 3}}}};
     model.setProtocolname("DD-1");
+    model.setProtocoldescription("dipoles");
+    model.spreadfilenames = {"profile.xml"};
     fixture.window->refreshFromModel();
 }
 
@@ -80,10 +83,18 @@ void ResetFlowsTest::restartAsksAboutModifiedSpread()
     buildNamedSpread(fixture);
     QVERIFY(fixture.window->model().spread.spreadupdated);
     fixture.dialogs.queueAnswer(answer);
+    // Yes saves the spread first: its description is asked for, then the file.
+    const QString saved = fixture.directory.filePath(QStringLiteral("profile.xml"));
+    if (answer == Answer::Yes) {
+        fixture.dialogs.queueNameAndDescription(QStringLiteral("Profile A"), QStringLiteral("east"));
+        fixture.dialogs.queueSaveFile(saved);
+    }
 
     fixture.action(QStringLiteral("restartAction"))->trigger();
 
-    QCOMPARE(fixture.dialogs.questions().size(), 1);
+    QCOMPARE(fixture.dialogs.questions().size(), answer == Answer::Yes ? 3 : 1);
+    QCOMPARE(QFile::exists(saved), answer == Answer::Yes);
+    QVERIFY(fixture.dialogs.errors().isEmpty());
     const ScriptedDialogs::Question& question = fixture.dialogs.questions().front();
     QCOMPARE(question.kind, ScriptedDialogs::Kind::YesNo);
     QCOMPARE(question.title, saveSpreadTitle);
@@ -145,11 +156,17 @@ void ResetFlowsTest::restartAsksAboutProtocolBeforeEmptyingSpread()
     makeModifiedProtocol(fixture);
     fixture.dialogs.queueAnswer(Answer::No);
     fixture.dialogs.queueAnswer(protocolAnswer);
+    const QString saved = fixture.directory.filePath(QStringLiteral("dd.xml"));
+    if (protocolAnswer == Answer::Yes)
+        fixture.dialogs.queueSaveFile(saved);
 
     fixture.action(QStringLiteral("restartAction"))->trigger();
 
-    // Both questions come before anything is emptied, the spread's first.
-    QCOMPARE(fixture.dialogs.questions().size(), 2);
+    // Both questions come before anything is emptied, the spread's first; Yes writes the protocol
+    // while its spread is still there.
+    QCOMPARE(fixture.dialogs.questions().size(), protocolAnswer == Answer::Yes ? 3 : 2);
+    QCOMPARE(QFile::exists(saved), protocolAnswer == Answer::Yes);
+    QVERIFY(fixture.dialogs.errors().isEmpty());
     QCOMPARE(fixture.dialogs.questions().at(0).title, saveSpreadTitle);
     QCOMPARE(fixture.dialogs.questions().at(1).kind, ScriptedDialogs::Kind::YesNo);
     QCOMPARE(fixture.dialogs.questions().at(1).title, saveProtocolTitle);
@@ -184,10 +201,15 @@ void ResetFlowsTest::resetProtocolAsksWhenModified()
     buildNamedSpread(fixture);
     makeModifiedProtocol(fixture);
     fixture.dialogs.queueAnswer(answer);
+    const QString saved = fixture.directory.filePath(QStringLiteral("dd.xml"));
+    if (answer == Answer::Yes)
+        fixture.dialogs.queueSaveFile(saved);
 
     fixture.action(QStringLiteral("resetProtocolAction"))->trigger();
 
-    QCOMPARE(fixture.dialogs.questions().size(), 1);
+    QCOMPARE(fixture.dialogs.questions().size(), answer == Answer::Yes ? 2 : 1);
+    QCOMPARE(QFile::exists(saved), answer == Answer::Yes);
+    QVERIFY(fixture.dialogs.errors().isEmpty());
     QCOMPARE(fixture.dialogs.questions().front().kind, ScriptedDialogs::Kind::YesNo);
     QCOMPARE(fixture.dialogs.questions().front().title, saveProtocolTitle);
     QCOMPARE(fixture.dialogs.questions().front().text, saveProtocolText);

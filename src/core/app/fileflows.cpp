@@ -28,7 +28,6 @@ bool GUIdata::openSpreadDocument(const XmlDocument& document, const std::string&
         return false;
     spreadfilenames.insert(spreadfilenames.begin(), fileNameOfPath(path));
     spreadCreated();
-    rememberChosenFile(path);
     spread.spreadupdated = false;
     return true;
 }
@@ -95,6 +94,35 @@ void GUIdata::protocolFileWritten(const std::string& path)
 {
     rememberChosenFile(path);
     protocolchanged = false;
+}
+
+void GUIdata::removeDuplicateSpreadLinks()
+{
+    std::vector<std::string> unique;
+    for (const std::string& name : spreadfilenames)
+        if (std::find(unique.begin(), unique.end(), name) == unique.end())
+            unique.push_back(name);
+    spreadfilenames = std::move(unique);
+}
+
+bool GUIdata::linkSpreadFile(const std::string& path, const std::vector<int>& fileIds,
+                             const std::vector<int>& viewIds)
+{
+    if (!protocolspreadtest(viewIds, fileIds).missingFromSpread.empty())
+        return false;
+    const std::string name = fileNameOfPath(path);
+    if (std::find(spreadfilenames.begin(), spreadfilenames.end(), name) == spreadfilenames.end())
+        spreadfilenames.push_back(name);
+    return true;
+}
+
+void GUIdata::removeSpreadLinks(std::vector<std::size_t> positions)
+{
+    std::sort(positions.rbegin(), positions.rend());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (std::size_t position : positions)
+        if (position < spreadfilenames.size())
+            spreadfilenames.erase(spreadfilenames.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "app/guidata.h"
 
 #include "common/settingsfile.h"
+#include "switchmatrix2/channelorders.h"
 
 namespace qv {
 
@@ -15,6 +16,24 @@ void GUIdata::rememberChosenFile(const std::string& path)
 {
     workingdir = directoryOfPath(path);
     saveworkingdir(settingsPath_, workingdir);
+}
+
+void GUIdata::loadchanneltestlists()
+{
+    // The tables never change, so they are worked out once for the whole run.
+    static const ChannelTestList twelve = makeTwelveTestList();
+    static const ChannelTestList eight = makeEightTestList();
+    twelvetestlist = twelve;
+    eighttestlist = eight;
+}
+
+const ChannelTestList* GUIdata::channeltotestlist(int channels) const
+{
+    if (channels == 8)
+        return &eighttestlist;
+    if (channels == 12)
+        return &twelvetestlist;
+    return nullptr;
 }
 
 void GUIdata::insertnewcable(const NewCable& request)

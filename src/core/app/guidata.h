@@ -9,6 +9,7 @@
 #include "protocol/dataset.h"
 #include "protocol/protocolfile.h"
 #include "spread/spread.h"
+#include "switchmatrix2/switchmatrix.h"
 
 namespace qv {
 
@@ -70,6 +71,11 @@ public:
 
     std::string workingdir = ".";
 
+    // The channel order tables of the switch matrix assignment, filled once at start-up by
+    // `loadchanneltestlists` and read-only afterwards.
+    ChannelTestList twelvetestlist;
+    ChannelTestList eighttestlist;
+
     FileMenuState menu;
     bool newprotocolenabled = false;  // "Make Protocol From Scratch": the record that a spread exists
     bool newprotocolshown = true;
@@ -87,6 +93,12 @@ public:
     // the file's directory and the settings file is rewritten (a failed write is passed over).
     void rememberChosenFile(const std::string& path);
 
+    // --- Channel order tables -----------------------------------------------------------------
+    void loadchanneltestlists();
+    // The table for a channel count: `eighttestlist` for 8, `twelvetestlist` for 12, none for 4
+    // (and for any other count).
+    const ChannelTestList* channeltotestlist(int channels) const;
+
     // --- Spread ----------------------------------------------------------------------------------
     // Adds a surface cable and makes the spread count as present.
     void insertnewcable(const NewCable& request);
@@ -101,7 +113,8 @@ public:
     // the spread counts as saved.
     void spreadFileWritten(const std::string& path);
     // Reads a chosen Spread file into the freshly reset spread. On success the file is linked
-    // first, the spread exists and is unmodified; on failure nothing changes.
+    // first, the spread exists and is unmodified; on failure nothing changes. (The working
+    // directory follows the choice of the file, before it is read.)
     bool openSpreadDocument(const XmlDocument& document, const std::string& path,
                             std::string* error = nullptr);
 
@@ -119,6 +132,17 @@ public:
     ProtocolFileInput protocolFileInput(int arraycode) const;
     // After the Protocol file was written to `path`.
     void protocolFileWritten(const std::string& path);
+
+    // --- Spread links of the protocol -------------------------------------------------------------
+    // Each linked name once, the first place kept.
+    void removeDuplicateSpreadLinks();
+    // Links a chosen Spread file when it holds every electrode the design view uses (`viewIds`;
+    // empty without a view). Returns false when the file cannot be linked; a name linked already
+    // is not linked twice.
+    bool linkSpreadFile(const std::string& path, const std::vector<int>& fileIds,
+                        const std::vector<int>& viewIds);
+    // Drops the links at these list positions.
+    void removeSpreadLinks(std::vector<std::size_t> positions);
 
     // --- Protocol ----------------------------------------------------------------------------------
     void setProtocolname(const std::string& name);

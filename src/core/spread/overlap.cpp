@@ -1,4 +1,6 @@
 // The connecting overlap: one slot of a cable lies on the same spot as its neighbour's end slot.
+#include <algorithm>
+
 #include "spread/spread.h"
 
 namespace qv {
@@ -122,12 +124,26 @@ void Spread::redrawrules(bool freshopen)
         electrodessliderenabled = true;
         return;
     }
-    if (freshopen)
-        return;
-    for (auto& cable : cabletabs)
-        if (cable->overlapbool() != cableoverlapvar && cable->overlapCheckEnabled())
-            cable->setOverlapbool(cableoverlapvar);
-    normalizehalfs();
+    if (!freshopen) {
+        for (auto& cable : cabletabs)
+            if (cable->overlapbool() != cableoverlapvar && cable->overlapCheckEnabled())
+                cable->setOverlapbool(cableoverlapvar);
+        normalizehalfs();
+    }
+    // The drawing spreads the cables over the X range; a spread whose slots all stand at one X
+    // (a first cable, before any overlap pass placed it) gets its coordinates first.
+    double maxx = 0.0;
+    for (const auto& cable : cabletabs)
+        for (int k = 0; k < cable->slotCount(); ++k)
+            maxx = std::max(maxx, cable->xyz(k).x);
+    double minx = 0.0;
+    if (curstationindex >= 0 && static_cast<std::size_t>(curstationindex) < stations.size()) {
+        const int shift = stations[static_cast<std::size_t>(curstationindex)].shift[0];
+        maxx = std::max(maxx, maxx + shift);
+        minx = std::min(0, shift);
+    }
+    if (maxx == minx)
+        addcoordinatesToSurfaceCables();
 }
 
 }  // namespace qv

@@ -129,8 +129,8 @@ public:
     bool testoverlap() const;
     void cableoverlap();
     // The per-redraw rules of the layout view: the station selection default, the slider when no
-    // cable is left, and (unless the redraw is a fresh open) the overlap-mode copy into the
-    // cables' flags and the half-activation rule.
+    // cable is left, (unless the redraw is a fresh open) the overlap-mode copy into the cables'
+    // flags and the half-activation rule, and the coordinates of a spread drawn without X range.
     void redrawrules(bool freshopen);
 
     // --- Lock ---------------------------------------------------------------------------------

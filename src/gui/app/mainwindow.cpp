@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "app/overviewtab.h"
 #include "app/resourcepath.h"
+#include "app/statisticspanel.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& settingsPath, QWidget* p
 
     widgets();
     model_.readsettings();
+    model_.loadchanneltestlists();
     model_.spread.spreadupdated = false;
     refreshFromModel();
 }
@@ -68,12 +70,12 @@ MainWindow::~MainWindow() = default;
 
 QAction* MainWindow::addFileAction(const QString& text,
                                    const QString& objectName,
-                                   void (MainWindow::*flow)())
+                                   std::function<void()> flow)
 {
     QAction* action = fileMenu_->addAction(text);
     action->setObjectName(objectName);
-    connect(action, &QAction::triggered, this, [this, flow] {
-        (this->*flow)();
+    connect(action, &QAction::triggered, this, [this, flow = std::move(flow)] {
+        flow();
         refreshFromModel();
     });
     return action;
@@ -87,30 +89,30 @@ void MainWindow::initmenu()
 
     openProtocolAction_ =
         addFileAction(QStringLiteral("Open Protocol File"), QStringLiteral("openProtocolAction"),
-                      &MainWindow::openProtocolFileFlow);
+                      [this] { openxml(false); });
     openSpreadAction_ =
         addFileAction(QStringLiteral("Open Spread File"), QStringLiteral("openSpreadAction"),
-                      &MainWindow::openSpreadFileFlow);
+                      [this] { openSpreadFileFlow(); });
     appendProtocolAction_ =
         addFileAction(QStringLiteral("Append Protocol to Current Protocol"),
-                      QStringLiteral("appendProtocolAction"), &MainWindow::appendProtocolFlow);
+                      QStringLiteral("appendProtocolAction"), [this] { appendprotocol(); });
     fileMenu_->addSeparator();
     saveProtocolAction_ =
         addFileAction(QStringLiteral("Save Protocol File"), QStringLiteral("saveProtocolAction"),
-                      &MainWindow::saveProtocolFileFlow);
+                      [this] { saveProtocolFromMenu(); });
     saveSpreadAction_ =
         addFileAction(QStringLiteral("Save Spread File"), QStringLiteral("saveSpreadAction"),
-                      &MainWindow::saveSpreadFileFlow);
+                      [this] { saveSpreadFileFlow(); });
     fileMenu_->addSeparator();
     linkSpreadAction_ =
         addFileAction(QStringLiteral("Link Spread Files to Protocol"),
-                      QStringLiteral("linkSpreadAction"), &MainWindow::linkSpreadFilesFlow);
+                      QStringLiteral("linkSpreadAction"), [this] { linkSpreadFilesFlow(); });
     fileMenu_->addSeparator();
     restartAction_ = addFileAction(QStringLiteral("Restart Spread and Protocol"),
-                                   QStringLiteral("restartAction"), &MainWindow::resetspread);
+                                   QStringLiteral("restartAction"), [this] { resetspread(); });
     resetProtocolAction_ =
         addFileAction(QStringLiteral("Reset Protocol"), QStringLiteral("resetProtocolAction"),
-                      &MainWindow::protocolreset);
+                      [this] { protocolreset(); });
     fileMenu_->addSeparator();
     exitAction_ = fileMenu_->addAction(QStringLiteral("Exit"));
     exitAction_->setObjectName(QStringLiteral("exitAction"));
@@ -154,6 +156,7 @@ void MainWindow::widgets()
     connect(overview_->workOnSpreadButton(), &QPushButton::clicked, this,
             [this] { tabs_->setCurrentIndex(layoutTab); });
     bindEntries();
+    bindStatistics();
 }
 
 void MainWindow::bindEntries()
@@ -201,6 +204,7 @@ void MainWindow::refreshFromModel()
     showText(overview_->spreadDescriptionEntry(), fromModel(model_.spread.spreaddescription));
     showText(overview_->protocolNameEntry(), fromModel(model_.protocolname));
     showText(overview_->protocolDescriptionEntry(), fromModel(model_.protocoldescription));
+    overview_->statisticsPanel()->showModel(model_);
 }
 
 void MainWindow::protocolwork()
@@ -231,26 +235,26 @@ bool MainWindow::offerToSaveProtocol()
         return false;
     if (answer == Answer::Yes) {
         transferVisualToDataset();
-        saveProtocolFileFlow();
+        saveprotocol();
     }
     return true;
 }
 
-void MainWindow::resetspread()
+bool MainWindow::resetspread()
 {
     if (model_.spread.spreadupdated) {
         const Answer answer = dialogs_.askYesNo(
             QStringLiteral("Save Spread Data"),
             QStringLiteral("Current spread data has been modified. Save it before reset?"));
         if (answer == Answer::Closed)
-            return;
+            return false;
         if (answer == Answer::Yes)
             saveSpreadFileFlow();
     }
     // The protocol question comes before anything is emptied: a protocol saved after the spread
     // was cleared would be written without its electrodes.
     if (model_.protocolviewexists && !offerToSaveProtocol())
-        return;
+        return false;
 
     const bool hadProtocolView = model_.protocolviewexists;
     model_.resetspread();
@@ -259,15 +263,17 @@ void MainWindow::resetspread()
     removeCableTabs();
     resetLayoutView();
     refreshFromModel();
+    return true;
 }
 
-void MainWindow::protocolreset()
+bool MainWindow::protocolreset()
 {
     if (!offerToSaveProtocol())
-        return;
+        return false;
     if (model_.protocolreset())
         removeProtocolView();
     refreshFromModel();
+    return true;
 }
 
 void MainWindow::removeCableTabs()

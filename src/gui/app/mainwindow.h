@@ -1,12 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "app/guidata.h"
+
+namespace qv {
+class VisualModel;
+}
 
 class Dialogs;
 class OverviewTab;
@@ -45,9 +53,18 @@ public:
     // The flows behind the buttons and the menu.
     void protocolwork();
     void makenewprotocol();
-    void resetspread();
-    void protocolreset();
+    // Both resets return false when their question was closed and nothing was reset.
+    bool resetspread();
+    bool protocolreset();
     void aboutwin();
+
+    // The protocol statistics (statisticsflows.cpp). `updatestats` is the command of the
+    // channel-count buttons: with a protocol design view it recounts and recomputes the times.
+    void updatestats();
+    // Recounts injections and data points from the design view's surface configurations.
+    void writemasterstats();
+    // Recomputes the two execution times from the timing entries and the injection count.
+    void computetimings();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,21 +74,43 @@ private:
     void widgets();
     QAction* addFileAction(const QString& text,
                            const QString& objectName,
-                           void (MainWindow::*flow)());
+                           std::function<void()> flow);
     void bindEntries();
+    void bindStatistics();
     void removeCableTabs();
     // Asks "Save Protocol Data" when the protocol was modified and saves on Yes. Returns false
     // when the question was closed without an answer and the reset is to be abandoned.
     bool offerToSaveProtocol();
 
-    // The flows and views that later parts of the program fill in (mainwindowhooks.cpp).
-    void openProtocolFileFlow();
+    // Spread files (spreadfileflows.cpp). Saving returns whether a file was written.
     void openSpreadFileFlow();
-    void appendProtocolFlow();
-    void saveProtocolFileFlow();
-    void saveSpreadFileFlow();
+    bool saveSpreadFileFlow();
+    // Protocol files (protocolfileflows.cpp).
+    void openxml(bool doappend);
+    void appendprotocol();
+    // Writes the dataset as a Protocol file; nothing while no protocol design view exists.
+    void saveprotocol();
+    // "Save Protocol File": the view's configurations first, then the file.
+    void saveProtocolFromMenu();
     void linkSpreadFilesFlow();
+    bool writeOrReport(const QString& path, const std::string& bytes);
+    QStringList xmlFilters() const;
+
+    // The flows and views that later parts of the program fill in (mainwindowhooks.cpp).
     void createProtocolView();
+    // The protocol design view loads the dataset again after a Protocol file was opened.
+    void reloadProtocolView();
+    int protocolViewArrayCode() const;
+    void setProtocolViewArrayCode(int arraycode);
+    // The electrode ids of the design view's usable surface electrodes.
+    std::vector<int> protocolViewElectrodeIds() const;
+    // The dataset changed: split it into start and end part and refresh the optimisation lists.
+    void datasetChanged();
+    void refreshStatistics();
+    // The design view's model, once the design view exists.
+    const qv::VisualModel* protocolViewModel() const;
+    // The cable tabs and the layout picture follow the spread.
+    void spreadStructureChanged(bool freshopen);
     void removeProtocolView();
     void transferVisualToDataset();
     void resetLayoutView();
@@ -99,4 +138,5 @@ private:
     QFrame* optimize_ = nullptr;
     QPushButton* newprotocol_ = nullptr;
     QPointer<QWidget> protocolView_;
+    int pendingArrayCode_ = -1;
 };

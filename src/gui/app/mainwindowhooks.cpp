@@ -8,38 +8,6 @@
 
 #include "app/mainwindow.h"
 
-// The Protocol file dialog and reader arrive with the Protocol file support.
-void MainWindow::openProtocolFileFlow()
-{
-}
-
-// The Spread file dialog and reader arrive with the Spread file support.
-void MainWindow::openSpreadFileFlow()
-{
-}
-
-// Appending a Protocol file arrives with the Protocol file support.
-void MainWindow::appendProtocolFlow()
-{
-}
-
-// Writing the Protocol file arrives with the Protocol file support.
-void MainWindow::saveProtocolFileFlow()
-{
-    if (!model_.protocolviewexists)
-        return;
-}
-
-// The Spread file save dialog and writer arrive with the Spread file support.
-void MainWindow::saveSpreadFileFlow()
-{
-}
-
-// The link dialog arrives with the spread links of a protocol.
-void MainWindow::linkSpreadFilesFlow()
-{
-}
-
 // The real protocol design view replaces this empty placeholder when the design view is built.
 void MainWindow::createProtocolView()
 {
@@ -70,4 +38,47 @@ void MainWindow::resetLayoutView()
 std::size_t MainWindow::protocolViewConfigurationCount() const
 {
     return 0;
+}
+
+// The design view reloads its configurations from the dataset once it exists.
+void MainWindow::reloadProtocolView()
+{
+}
+
+// The array code belongs to the design view; until it exists a protocol keeps the code of its file.
+int MainWindow::protocolViewArrayCode() const
+{
+    return pendingArrayCode_;
+}
+
+void MainWindow::setProtocolViewArrayCode(int arraycode)
+{
+    pendingArrayCode_ = arraycode;
+}
+
+// The design view's usable surface electrodes arrive with the design view.
+std::vector<int> MainWindow::protocolViewElectrodeIds() const
+{
+    return {};
+}
+
+// The optimisation tab refreshes its lists here once it is part of the window.
+void MainWindow::datasetChanged()
+{
+}
+
+void MainWindow::refreshStatistics()
+{
+    writemasterstats();
+}
+
+// The design view hands its model to the statistics once it exists.
+const qv::VisualModel* MainWindow::protocolViewModel() const
+{
+    return nullptr;
+}
+
+// The cable tabs and the layout picture arrive with the layout view.
+void MainWindow::spreadStructureChanged(bool /*freshopen*/)
+{
 }

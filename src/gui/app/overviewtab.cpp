@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/entrywidth.h"
+#include "app/statisticspanel.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ OverviewTab::OverviewTab(QWidget* parent) : QFrame(parent)
     statisticsArea_->setObjectName(QStringLiteral("statisticsArea"));
     auto* statisticsLayout = new QVBoxLayout(statisticsArea_);
     statisticsLayout->setContentsMargins(0, 0, 0, 0);
+    statisticsPanel_ = new StatisticsPanel(statisticsArea_);
+    statisticsLayout->addWidget(statisticsPanel_);
     layout->addWidget(statisticsArea_);
     layout->addStretch();
 }

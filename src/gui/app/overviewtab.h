@@ -5,6 +5,7 @@
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+class StatisticsPanel;
 
 // The "General overview" tab: the two shortcut buttons, the spread's and the protocol's name and
 // description entries, and below them the area that holds the protocol statistics.
@@ -21,6 +22,7 @@ public:
     QLineEdit* protocolDescriptionEntry() const { return protocolDescription_; }
     // The statistics lines, timing entries and channel-count buttons are placed in here.
     QWidget* statisticsArea() const { return statisticsArea_; }
+    StatisticsPanel* statisticsPanel() const { return statisticsPanel_; }
 
 private:
     QLineEdit* addLabelledEntry(QVBoxLayout* layout,
@@ -35,6 +37,7 @@ private:
     QLineEdit* protocolName_ = nullptr;
     QLineEdit* protocolDescription_ = nullptr;
     QWidget* statisticsArea_ = nullptr;
+    StatisticsPanel* statisticsPanel_ = nullptr;
 };
 
 // Sets an entry's text only when it differs, so that refreshing while the user types leaves the

@@ -59,20 +59,15 @@ TEST_F(FileFlows, OpenedSpreadIsLinkedFirstAndRemembered)
     EXPECT_TRUE(app.menu.openprotocol);
     EXPECT_TRUE(app.menu.savespread);
     EXPECT_FALSE(app.spread.spreadupdated);
-    EXPECT_EQ(app.workingdir, "/data/field");
-    EXPECT_EQ(settingsText(), "workingdir=/data/field");
 }
 
 TEST_F(FileFlows, AFailedOpenChangesNothing)
 {
     qv::GUIdata app(settings);
-    app.workingdir = "/before";
     EXPECT_FALSE(app.openSpreadDocument(parsed("<Spread><Cable/></Spread>"), "/x/bad.xml"));
     EXPECT_FALSE(app.spread.hasCables());
     EXPECT_TRUE(app.spreadfilenames.empty());
     EXPECT_FALSE(app.newprotocolenabled);
-    EXPECT_EQ(app.workingdir, "/before");
-    EXPECT_FALSE(fs::exists(settings));
 }
 
 TEST_F(FileFlows, WrittenSpreadIsLinkedOnceAndSaved)

@@ -133,3 +133,11 @@ TEST(RedrawRules, NoCableLeftEnablesTheSlider)
     EXPECT_TRUE(spread.electrodessliderenabled);
     EXPECT_EQ(spread.curstationindex, 0);
 }
+
+TEST(RedrawRules, AFirstCableGetsItsCoordinatesWhenDrawn)
+{
+    Spread spread = qvtest::cablesLeftThenRight(4, 1);
+    EXPECT_EQ(qvtest::xOf(spread.surfaceCable(1)), std::vector<double>(4, 0.0));
+    spread.redrawrules(true);
+    EXPECT_EQ(qvtest::xOf(spread.surfaceCable(1)), qvtest::realRun(0, 3));
+}

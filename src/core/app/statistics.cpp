@@ -1,0 +1,158 @@
+#include "app/statistics.h"
+
+#include <cmath>
+
+#include "app/guidata.h"
+#include "common/numbertext.h"
+#include "view/addressconversions.h"
+#include "view/visualmodel.h"
+
+namespace qv {
+
+namespace {
+
+bool readFinite(const std::string& text, double& value)
+{
+    return parseReal(text, value) && std::isfinite(value);
+}
+
+// A whole-valued double as a whole number, at any size.
+std::string wholeNumberText(double value)
+{
+    std::string text = formatReal(value);
+    if (text.ends_with(".0"))
+        text.resize(text.size() - 2);
+    return text;
+}
+
+std::string twoDigits(double value)
+{
+    std::string text = wholeNumberText(value);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+std::string humanTime(double seconds)
+{
+    return std::isfinite(seconds) ? secondstohumanread(seconds) : notAvailableText;
+}
+
+}  // namespace
+
+std::size_t extraInjections(int channeltype,
+                            const std::vector<RxPair>& rxpairs,
+                            const ChannelTestList& table)
+{
+    switch (channeltype) {
+        case 4:
+            return rxpairs.empty() ? 0 : (rxpairs.size() - 1) / 4;
+        case 8:
+        case 12:
+            return switchmatrix(channeltype, rxpairs, table).status == 0 ? 0 : 1;
+        default:
+            return 0;
+    }
+}
+
+InjectionCounts countInjections(const std::vector<Configuration>& configurations,
+                                const SwitchAddressOf& switchOf,
+                                int channeltype,
+                                const ChannelTestList& table)
+{
+    InjectionCounts counts;
+    counts.datapoints = configurations.size();
+    const std::vector<TxCluster> clusters = fillTxclusters(configurations);
+    counts.injections = clusters.size();
+    if (channeltype != 4 && channeltype != 8 && channeltype != 12)
+        return counts;
+
+    std::vector<RxPair> addresses;
+    for (const TxCluster& cluster : clusters) {
+        addresses.clear();
+        for (const auto& [p1, p2] : cluster.rxpairs)
+            addresses.push_back({switchOf(p1), switchOf(p2)});
+        counts.injections += extraInjections(channeltype, addresses, table);
+    }
+    return counts;
+}
+
+std::string averageText(std::size_t datapoints, std::size_t injections)
+{
+    const double average = static_cast<double>(datapoints) / static_cast<double>(injections);
+    return formatReal(roundHalfEven(average, 2));
+}
+
+void writemasterstats(GUIdata& data,
+                      const std::vector<Configuration>& surfaceConfigurations,
+                      const SwitchAddressOf& switchOf)
+{
+    if (surfaceConfigurations.empty())
+        return;
+    static const ChannelTestList noTable;
+    const ChannelTestList* table = data.channeltotestlist(data.channeltype);
+    const InjectionCounts counts = countInjections(surfaceConfigurations, switchOf,
+                                                   data.channeltype, table ? *table : noTable);
+    data.statistics.datapointstats = formatInteger(static_cast<long long>(counts.datapoints));
+    data.statistics.currentinjectionstats =
+        formatInteger(static_cast<long long>(counts.injections));
+    data.statistics.averagetxrx = averageText(counts.datapoints, counts.injections);
+}
+
+void writemasterstats(GUIdata& data, const VisualModel& view)
+{
+    const std::vector<double>& positions = view.singlespears;
+    const std::vector<int>& switches = view.spearswad;
+    writemasterstats(data, view.spearconfigs, [&positions, &switches](double position) {
+        return switchAtPosition(positions, switches, position).value_or(0);
+    });
+}
+
+std::string secondstohumanread(double seconds)
+{
+    // Adding 0.0 keeps a time rounded to -0 from reading "-0:00:00". fmod is exact, so minutes
+    // and seconds stay within the hour also for very long times.
+    const double whole = roundHalfEven(seconds, 0) + 0.0;
+    double withinHour = std::fmod(whole, 3600.0);
+    if (withinHour < 0)
+        withinHour += 3600.0;
+    const double hours = (whole - withinHour) / 3600.0 + 0.0;
+    const double minutes = std::floor(withinHour / 60.0);
+    const double rest = withinHour - minutes * 60.0;
+    return wholeNumberText(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(rest);
+}
+
+ExecutionTimes estimateExecutionTimes(const TimingInputs& inputs)
+{
+    double acq = 0.0;
+    double delay = 0.0;
+    long long stacks = 0;
+    long long injections = 0;
+    if (!readFinite(inputs.acqtime, acq) || !readFinite(inputs.delaytime, delay)
+        || !parseInteger(inputs.stackamount, stacks)
+        || !parseInteger(inputs.injections, injections))
+        return {notAvailableText, notAvailableText};
+
+    const double count = static_cast<double>(injections);
+    const double stackCount = static_cast<double>(stacks);
+    ExecutionTimes times;
+    times.executiontime = humanTime(count * (stackCount * (3 * acq + 4 * delay + 0.2) + 0.5));
+
+    double off = 0.0;
+    if (!readFinite(inputs.ipofftime, off)) {
+        times.ipexecutiontime = notAvailableText;
+        return times;
+    }
+    times.ipexecutiontime =
+        humanTime(count * (stackCount * (3 * acq + 4 * delay + 2 * off + 0.2) + 0.5));
+    return times;
+}
+
+void computetimings(GUIdata& data)
+{
+    const ExecutionTimes times =
+        estimateExecutionTimes({data.acqtime, data.delaytime, data.stackamount, data.ipofftime,
+                                data.statistics.currentinjectionstats});
+    data.statistics.executiontime = times.executiontime;
+    data.statistics.ipexecutiontime = times.ipexecutiontime;
+}
+
+}  // namespace qv

@@ -1,0 +1,598 @@
+#include "view/visualmodel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "common/numbertext.h"
+#include "generation/depthevaluator.h"
+#include "generation/geometry.h"
+#include "spread/spread.h"
+
+namespace qv {
+
+const std::vector<int> VisualModel::noValues;
+
+namespace {
+
+struct ElectrodeLists {
+    std::vector<double> positions;
+    std::vector<int> counters;
+    std::vector<int> switches;
+    std::vector<int> ids;
+};
+
+enum class Coordinate { X, Z };
+
+// The usable electrodes of cables walked in order: position = coordinate x d, the running counter
+// of every slot but the overlap slot, the switch address and the id.
+ElectrodeLists electrodeLists(const std::vector<const cableclass*>& cables,
+                              Coordinate coordinate,
+                              double d)
+{
+    ElectrodeLists lists;
+    int counter = 0;
+    for (const cableclass* cable : cables) {
+        for (int k = 0; k < cable->slotCount(); ++k) {
+            if (cable->isOverlapSlot(k))
+                continue;
+            ++counter;
+            if (!cable->electrodebool(k) || cable->switchaddress(k) == 0)
+                continue;
+            const Coordinates& xyz = cable->xyz(k);
+            lists.positions.push_back((coordinate == Coordinate::X ? xyz.x : xyz.z) * d);
+            lists.counters.push_back(counter);
+            lists.switches.push_back(cable->switchaddress(k));
+            lists.ids.push_back(cable->electrodeId(k).value_or(-1));
+        }
+    }
+    return lists;
+}
+
+std::vector<const cableclass*> surfaceCables(const Spread& spread)
+{
+    std::vector<const cableclass*> cables;
+    for (const auto& cable : spread.cabletabs)
+        cables.push_back(cable.get());
+    return cables;
+}
+
+std::vector<const cableclass*> boreholeCable(const Spread& spread, int i)
+{
+    return {spread.boreholetabs.at(static_cast<std::size_t>(i)).cable.get()};
+}
+
+std::string factorText(double factor)
+{
+    return formatReal(roundHalfEven(factor, 1));
+}
+
+}  // namespace
+
+VisualModel::VisualModel(const Spread& spread)
+    : showlist(buildShowlist(spread)),
+      showdict(buildShowdict(spread)),
+      foundspeardistance(Spread::origspeardistance),
+      meterscale(spread.speardistance)
+{
+    const std::size_t holes = spread.boreholetabs.size();
+    const std::size_t pairs = static_cast<std::size_t>(pairViewCount(static_cast<int>(holes)));
+    borelogsingles.resize(holes);
+    borelogcounters.resize(holes);
+    borelogswitches.resize(holes);
+    borelogspearids.resize(holes);
+    borelogconfigs.resize(holes);
+    borelogearthcoords.resize(holes);
+    borelogbounds.resize(holes);
+    boreboresingles.resize(pairs);
+    boreborespearids.resize(pairs);
+    boreborelayouts.resize(pairs);
+    boreboreconfigs.resize(pairs);
+    boreboreearthcoords.resize(pairs);
+    boreborebounds.resize(pairs);
+}
+
+// --- Views --------------------------------------------------------------------------------------
+
+ViewAddress VisualModel::viewOfEntry(const std::string& entry) const
+{
+    const auto found = showdict.find(entry);
+    if (found == showdict.end() || found->second.empty())
+        return ViewAddress::surface();
+    if (found->second.size() == 1)
+        return ViewAddress::borehole(found->second[0]);
+    return ViewAddress::pair(found->second[0], found->second[1]);
+}
+
+std::vector<int> VisualModel::curbores(const std::string& entry) const
+{
+    const auto found = showdict.find(entry);
+    return found == showdict.end() ? std::vector<int>{} : found->second;
+}
+
+void VisualModel::showView(const std::string& entry)
+{
+    databuild.clear();
+    tempcoord.clear();
+    curshow = viewOfEntry(entry);
+    computegeomfactors();
+}
+
+// --- Lists of a view ----------------------------------------------------------------------------
+
+std::vector<double>& VisualModel::positionsOf(const ViewAddress& view)
+{
+    return const_cast<std::vector<double>&>(std::as_const(*this).positionsOf(view));
+}
+
+const std::vector<double>& VisualModel::positionsOf(const ViewAddress& view) const
+{
+    switch (view.kind) {
+        case ViewKind::Borehole:
+            return borelogsingles.at(static_cast<std::size_t>(view.index));
+        case ViewKind::BoreholePair:
+            return boreboresingles.at(static_cast<std::size_t>(view.index));
+        case ViewKind::Surface:
+            break;
+    }
+    return singlespears;
+}
+
+const std::vector<int>& VisualModel::countersOf(const ViewAddress& view) const
+{
+    switch (view.kind) {
+        case ViewKind::Borehole:
+            return borelogcounters.at(static_cast<std::size_t>(view.index));
+        case ViewKind::BoreholePair:
+            return noValues;
+        case ViewKind::Surface:
+            break;
+    }
+    return spearcounter;
+}
+
+const std::vector<int>& VisualModel::switchesOf(const ViewAddress& view) const
+{
+    switch (view.kind) {
+        case ViewKind::Borehole:
+            return borelogswitches.at(static_cast<std::size_t>(view.index));
+        case ViewKind::BoreholePair:
+            return noValues;
+        case ViewKind::Surface:
+            break;
+    }
+    return spearswad;
+}
+
+const std::vector<int>& VisualModel::idsOf(const ViewAddress& view) const
+{
+    switch (view.kind) {
+        case ViewKind::Borehole:
+            return borelogspearids.at(static_cast<std::size_t>(view.index));
+        case ViewKind::BoreholePair:
+            return boreborespearids.at(static_cast<std::size_t>(view.index));
+        case ViewKind::Surface:
+            break;
+    }
+    return spearids;
+}
+
+std::vector<Configuration>& VisualModel::configsOf(const ViewAddress& view)
+{
+    return const_cast<std::vector<Configuration>&>(std::as_const(*this).configsOf(view));
+}
+
+const std::vector<Configuration>& VisualModel::configsOf(const ViewAddress& view) const
+{
+    switch (view.kind) {
+        case ViewKind::Borehole:
+            return borelogconfigs.at(static_cast<std::size_t>(view.index));
+        case ViewKind::BoreholePair:
+            return boreboreconfigs.at(static_cast<std::size_t>(view.index));
+        case ViewKind::Surface:
+            break;
+    }
+    return spearconfigs;
+}
+
+std::vector<EarthCoordinate>& VisualModel::earthOf(const ViewAddress& view)
+{
+    return const_cast<std::vector<EarthCoordinate>&>(std::as_const(*this).earthOf(view));
+}
+
+const std::vector<EarthCoordinate>& VisualModel::earthOf(const ViewAddress& view) const
+{
+    switch (view.kind) {
+        case ViewKind::Borehole:
+            return borelogearthcoords.at(static_cast<std::size_t>(view.index));
+        case ViewKind::BoreholePair:
+            return boreboreearthcoords.at(static_cast<std::size_t>(view.index));
+        case ViewKind::Surface:
+            break;
+    }
+    return earthcoord;
+}
+
+Bounds& VisualModel::boundsOf(const ViewAddress& view)
+{
+    return const_cast<Bounds&>(std::as_const(*this).boundsOf(view));
+}
+
+const Bounds& VisualModel::boundsOf(const ViewAddress& view) const
+{
+    switch (view.kind) {
+        case ViewKind::Borehole:
+            return borelogbounds.at(static_cast<std::size_t>(view.index));
+        case ViewKind::BoreholePair:
+            return boreborebounds.at(static_cast<std::size_t>(view.index));
+        case ViewKind::Surface:
+            break;
+    }
+    return bounds;
+}
+
+// --- Electrode lists ----------------------------------------------------------------------------
+
+void VisualModel::computesinglespears(const Spread& spread)
+{
+    const double d = speardistance();
+    switch (curshow.kind) {
+        case ViewKind::BoreholePair:
+            computeboreborespears(spread);
+            return;
+        case ViewKind::Surface: {
+            ElectrodeLists lists = electrodeLists(surfaceCables(spread), Coordinate::X, d);
+            singlespears = std::move(lists.positions);
+            spearcounter = std::move(lists.counters);
+            spearswad = std::move(lists.switches);
+            spearids = std::move(lists.ids);
+            break;
+        }
+        case ViewKind::Borehole: {
+            const std::size_t i = static_cast<std::size_t>(curshow.index);
+            ElectrodeLists lists =
+                electrodeLists(boreholeCable(spread, curshow.index), Coordinate::Z, d);
+            borelogsingles.at(i) = std::move(lists.positions);
+            borelogcounters.at(i) = std::move(lists.counters);
+            borelogswitches.at(i) = std::move(lists.switches);
+            borelogspearids.at(i) = std::move(lists.ids);
+            break;
+        }
+    }
+    // Ids of every view are looked up at any time, whichever view is current.
+    spearids = electrodeLists(surfaceCables(spread), Coordinate::X, d).ids;
+    for (int i = 0; i < boreholeCount(); ++i)
+        borelogspearids[static_cast<std::size_t>(i)] =
+            electrodeLists(boreholeCable(spread, i), Coordinate::Z, d).ids;
+}
+
+void VisualModel::computeboreborespears(const Spread& spread)
+{
+    if (curshow.kind != ViewKind::BoreholePair)
+        return;
+    const std::size_t k = static_cast<std::size_t>(curshow.index);
+    const cableclass& left = *boreholeCable(spread, curshow.leftBorehole()).front();
+    const cableclass& right = *boreholeCable(spread, curshow.rightBorehole()).front();
+    PairViewElectrodes lists = pairViewElectrodes(left, right, speardistance());
+    boreboresingles.at(k) = std::move(lists.positions);
+    boreborespearids.at(k) = std::move(lists.ids);
+    boreborelayouts.at(k) = std::move(lists.layout);
+}
+
+void VisualModel::rebuildElectrodeLists(const Spread& spread)
+{
+    const ViewAddress current = curshow;
+    for (const ViewAddress& view : views()) {
+        curshow = view;
+        computesinglespears(spread);
+    }
+    curshow = current;
+}
+
+// --- Configurations from the dataset ------------------------------------------------------------
+
+void VisualModel::computespearconfigs(const Dataset& dataset)
+{
+    spearconfigs.clear();
+    for (auto& configs : borelogconfigs)
+        configs.clear();
+    for (auto& configs : boreboreconfigs)
+        configs.clear();
+
+    struct Place {
+        int borehole = -1;  // -1: a surface electrode
+        std::size_t index = 0;
+    };
+    std::unordered_map<int, Place> places;
+    for (std::size_t index = 0; index < spearids.size(); ++index)
+        places.try_emplace(spearids[index], Place{-1, index});
+    for (int i = 0; i < boreholeCount(); ++i) {
+        const std::vector<int>& ids = borelogspearids[static_cast<std::size_t>(i)];
+        for (std::size_t index = 0; index < ids.size(); ++index)
+            places.try_emplace(ids[index], Place{i, index});
+    }
+    std::vector<std::unordered_map<int, std::size_t>> pairIndex(boreborespearids.size());
+    for (std::size_t k = 0; k < boreborespearids.size(); ++k)
+        for (std::size_t index = 0; index < boreborespearids[k].size(); ++index)
+            pairIndex[k].try_emplace(boreborespearids[k][index], index);
+
+    for (const DatasetEntry& entry : dataset) {
+        for (const IdPair& rx : entry.rxpairs) {
+            std::array<int, 4> ids{entry.tx[0], rx[0], rx[1], entry.tx[1]};
+            // Normal form, decided on the ids: id 0 is the remote electrode.
+            if (ids[C1] == 0)
+                std::swap(ids[C1], ids[C2]);
+            if (ids[P2] == 0)
+                std::swap(ids[P1], ids[P2]);
+
+            std::array<Place, 4> placed{};
+            bool known = true;
+            bool onSurface = false;
+            int lowest = -1;
+            int highest = -1;
+            for (int slot = 0; slot < 4 && known; ++slot) {
+                if (ids[slot] == 0)
+                    continue;
+                const auto found = places.find(ids[slot]);
+                known = found != places.end();
+                if (!known)
+                    break;
+                placed[slot] = found->second;
+                const int hole = found->second.borehole;
+                if (hole < 0) {
+                    onSurface = true;
+                    continue;
+                }
+                lowest = lowest < 0 ? hole : std::min(lowest, hole);
+                highest = std::max(highest, hole);
+            }
+            // Electrodes the views lack, a mix of surface and borehole electrodes, or no
+            // electrode on the line at all: the measurement has no view.
+            const bool inBoreholes = lowest >= 0;
+            if (!known || (onSurface && inBoreholes) || (!onSurface && !inBoreholes))
+                continue;
+
+            Configuration configuration{};
+            if (onSurface || lowest == highest) {
+                const std::vector<double>& positions =
+                    onSurface ? singlespears : borelogsingles[static_cast<std::size_t>(lowest)];
+                for (int slot = 0; slot < 4; ++slot)
+                    configuration[slot] = ids[slot] == 0 ? remote : positions[placed[slot].index];
+                (onSurface ? spearconfigs : borelogconfigs[static_cast<std::size_t>(lowest)])
+                    .push_back(configuration);
+                continue;
+            }
+            const std::size_t k = static_cast<std::size_t>(pairViewNumber(highest, lowest));
+            bool inPair = true;
+            for (int slot = 0; slot < 4; ++slot) {
+                if (ids[slot] == 0) {
+                    configuration[slot] = remote;
+                    continue;
+                }
+                const auto found = pairIndex[k].find(ids[slot]);
+                inPair = inPair && found != pairIndex[k].end();
+                if (inPair)
+                    configuration[slot] = boreboresingles[k][found->second];
+            }
+            if (inPair)
+                boreboreconfigs[k].push_back(configuration);
+        }
+    }
+    computegeomfactors();
+}
+
+// --- Earth coordinates, factors, bounds ---------------------------------------------------------
+
+double VisualModel::getlateral(Configuration& configuration) const
+{
+    return findlateral(configuration);
+}
+
+double VisualModel::horseshoetodepth(double position, std::optional<ViewAddress> show) const
+{
+    const ViewAddress view = show.value_or(curshow);
+    const std::size_t k = static_cast<std::size_t>(view.index);
+    return qv::horseshoetodepth(position, boreboresingles.at(k), boreborelayouts.at(k));
+}
+
+EarthCoordinate VisualModel::boreboreaverage(const Configuration& configuration) const
+{
+    const std::size_t k = static_cast<std::size_t>(curshow.index);
+    return qv::boreboreaverage(configuration, boreboresingles.at(k), boreborelayouts.at(k));
+}
+
+void VisualModel::computeearthcoords(bool onlytemp)
+{
+    computeearthcoords(onlytemp, databuild);
+}
+
+void VisualModel::computeearthcoords(bool onlytemp, std::vector<Configuration>& pending)
+{
+    const bool pairView = curshow.kind == ViewKind::BoreholePair;
+    DepthEvaluator evaluator;
+    const auto coordinateOf = [&](Configuration& configuration,
+                                  const LineComputations* table) -> EarthCoordinate {
+        if (pairView)
+            return boreboreaverage(configuration);
+        const double lateral = getlateral(configuration);
+        return {lateral, evaluator.depth(configuration, table)};
+    };
+    if (!onlytemp) {
+        std::vector<Configuration>& configs = configsOf(curshow);
+        std::vector<EarthCoordinate>& earth = earthOf(curshow);
+        earth.clear();
+        earth.reserve(configs.size());
+        for (Configuration& configuration : configs)
+            earth.push_back(coordinateOf(configuration, nullptr));
+    }
+    tempcoord.clear();
+    tempcoord.reserve(pending.size());
+    for (Configuration& configuration : pending)
+        tempcoord.push_back(coordinateOf(configuration, &linecomputations));
+}
+
+double VisualModel::referenceFactor(const ViewAddress& view) const
+{
+    if (view.kind == ViewKind::BoreholePair)
+        return 1.0;
+    const std::vector<double>& p = positionsOf(view);
+    const std::size_t n = p.size();
+    // With fewer than five electrodes the outermost and middle electrodes coincide (or do not
+    // exist), which gives factor 0.
+    if (n < 5)
+        return 0.0;
+    const auto upperMiddle =
+        static_cast<std::size_t>(std::ceil(static_cast<double>(n) / 2.0 + 0.1));
+    Configuration reference{p[0], p[n / 2], p[upperMiddle], p[n - 1]};
+    return geometricfactor(reference);
+}
+
+void VisualModel::computegeomfactors(const FactorRangeRequest& request)
+{
+    if (finalizing && request.show)
+        return;
+    const ViewAddress view = request.show.value_or(curshow);
+    std::vector<Configuration>& pending = request.databuild ? *request.databuild : databuild;
+    std::vector<Configuration>& stored = configsOf(view);
+
+    const bool noConfigurations = stored.empty() && pending.empty();
+    if (noConfigurations) {
+        geometricmax.clear();
+        geometricmin = "Geometric Factors: ";
+    }
+    if (noConfigurations || request.onlymaxmin) {
+        maxfactor = referenceFactor(view);
+        minfactor = 0.0;
+        if (!request.gradient)
+            return;
+    } else {
+        geomfactors.clear();
+        geomfactors.reserve(stored.size() + pending.size());
+        for (Configuration& configuration : stored)
+            geomfactors.push_back(geometricfactor(configuration));
+        for (Configuration& configuration : pending)
+            geomfactors.push_back(geometricfactor(configuration));
+        const auto [smallest, largest] =
+            std::minmax_element(geomfactors.begin(), geomfactors.end());
+        minfactor = *smallest;
+        maxfactor = *largest;
+    }
+    const std::size_t colon = geometricmin.rfind(':');
+    geometricmin = geometricmin.substr(0, colon) + ": " + factorText(minfactor);
+    geometricmax = factorText(maxfactor);
+}
+
+void VisualModel::computebounds(std::optional<ViewAddress> show)
+{
+    const ViewAddress view = show.value_or(curshow);
+    std::vector<double> pairPositions;
+    if (view.kind == ViewKind::BoreholePair) {
+        // The extent of a pair view follows the electrode distance of the slider.
+        for (double z : boreborelayouts.at(static_cast<std::size_t>(view.index)).slotZ)
+            pairPositions.push_back(z * meterscale);
+    }
+    const std::vector<double>& positions =
+        view.kind == ViewKind::BoreholePair ? pairPositions : positionsOf(view);
+
+    // A view without electrodes has the extent 0 to 0.
+    double largestPosition = 0.0;
+    double smallestPosition = 0.0;
+    bool anyPosition = false;
+    for (double p : positions) {
+        if (isRemote(p))
+            continue;
+        largestPosition = anyPosition ? std::max(largestPosition, p) : p;
+        smallestPosition = anyPosition ? std::min(smallestPosition, p) : p;
+        anyPosition = true;
+    }
+
+    bool anyDepth = false;
+    double largestDepth = 0.0;
+    double smallestDepth = 0.0;
+    const auto take = [&](const std::vector<EarthCoordinate>& coordinates) {
+        for (const EarthCoordinate& coordinate : coordinates) {
+            if (!anyDepth) {
+                largestDepth = smallestDepth = coordinate[1];
+                anyDepth = true;
+            }
+            largestDepth = std::max(largestDepth, coordinate[1]);
+            smallestDepth = std::min(smallestDepth, coordinate[1]);
+        }
+    };
+    take(earthOf(view));
+    take(tempcoord);
+    boundsOf(view) =
+        anyDepth ? Bounds{largestPosition, largestDepth, smallestPosition, smallestDepth - 0.1}
+                 : Bounds{largestPosition, 1.0, smallestPosition, 0.0};
+}
+
+// --- Generation and commit ----------------------------------------------------------------------
+
+bool VisualModel::generate(std::string_view arrayName,
+                           const ArrayLimits& limits,
+                           Progress* progress)
+{
+    GeneratedArray generated = generateArray(arrayName, countersOf(curshow), limits, progress);
+    databuild = std::move(generated.databuild);
+    linecomputations = std::move(generated.linecomputations);
+    return !generated.stopped;
+}
+
+bool VisualModel::adddatabuildtoearth(std::string_view datatype, bool deleteoverlaps)
+{
+    std::vector<Configuration>& stored = configsOf(curshow);
+    std::vector<EarthCoordinate>& earth = earthOf(curshow);
+
+    // Stored configurations are in normal form; comparing the pending ones in normal form too
+    // keeps a mirrored pole configuration from being added a second time.
+    for (Configuration& configuration : databuild)
+        bringToNormalForm(configuration);
+    const std::unordered_set<Configuration, ConfigurationHash> storedSet(stored.begin(),
+                                                                         stored.end());
+    std::erase_if(databuild, [&](const Configuration& c) { return storedSet.contains(c); });
+
+    std::vector<EarthCoordinate> coordinates;
+    coordinates.reserve(databuild.size());
+    {
+        const bool pairView = curshow.kind == ViewKind::BoreholePair;
+        DepthEvaluator evaluator;
+        for (Configuration& configuration : databuild) {
+            if (pairView) {
+                coordinates.push_back(boreboreaverage(configuration));
+            } else {
+                const double lateral = getlateral(configuration);
+                coordinates.push_back({lateral, evaluator.depth(configuration)});
+            }
+        }
+    }
+
+    if (deleteoverlaps) {
+        std::unordered_set<EarthCoordinate, EarthCoordinateHash> taken(earth.begin(), earth.end());
+        std::vector<Configuration> keptConfigurations;
+        std::vector<EarthCoordinate> keptCoordinates;
+        for (std::size_t i = 0; i < databuild.size(); ++i) {
+            if (!taken.insert(coordinates[i]).second)
+                continue;
+            keptConfigurations.push_back(databuild[i]);
+            keptCoordinates.push_back(coordinates[i]);
+        }
+        databuild = std::move(keptConfigurations);
+        coordinates = std::move(keptCoordinates);
+    }
+
+    if (databuild.empty())
+        return false;
+
+    const int code = arraycode(datatype);
+    arraytype = arraytype == -1 || arraytype == code ? code : generalArrayCode;
+
+    stored.insert(stored.end(), databuild.begin(), databuild.end());
+    earth.insert(earth.end(), coordinates.begin(), coordinates.end());
+    databuild.clear();
+    computegeomfactors();
+    computebounds();
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+#include "app/filebytes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+bool readFileBytes(const QString& path, std::string& bytes, QString& error)
+{
+    if (QFileInfo(path).isDir()) {
+        error = QStringLiteral("%1 is a directory.").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
+    return true;
+}
+
+bool writeFileAtomically(const QString& path, const std::string& bytes, QString& error)
+{
+    if (QFileInfo(path).isDir()) {
+        error = QStringLiteral("%1 is a directory.").arg(path);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size()))
+        != static_cast<qint64>(bytes.size())) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,140 @@
+// Opening, appending and saving Protocol files.
+#include "app/dialogs.h"
+#include "app/filebytes.h"
+#include "app/mainwindow.h"
+#include "common/settingsfile.h"
+#include "common/xmltree.h"
+#include "protocol/protocolfile.h"
+#include "protocol/spreadlinkdialog.h"
+
+namespace {
+
+QString fromModel(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+void MainWindow::openxml(bool doappend)
+{
+    if (!doappend && model_.protocolviewexists) {
+        const Answer answer = dialogs_.askOkCancel(QStringLiteral("Reset Protocol"),
+                                                   QStringLiteral("Reset Current Protocol and Open New"));
+        if (answer != Answer::Ok)
+            return;
+        if (!protocolreset())
+            return;
+    }
+
+    QString title = QStringLiteral("Choose a protocol file");
+    std::optional<qv::ProtocolFileContent> content;
+    QString chosen;
+    for (;;) {
+        const std::optional<QString> path =
+            dialogs_.openFile(title, fromModel(model_.workingdir), xmlFilters());
+        if (!path)
+            return;
+        chosen = *path;
+        model_.workingdir = qv::directoryOfPath(path->toStdString());
+        title = QStringLiteral("Protocol invalid. Choose a different protocol file");
+
+        std::string bytes;
+        QString readError;
+        qv::XmlDocument document;
+        content.reset();
+        if (readFileBytes(*path, bytes, readError) && qv::parseXml(bytes, document))
+            content = qv::xmltodata(document, model_.protocolTranslation());
+        if (!content) {
+            if (dialogs_.askRetryCancel(QStringLiteral("Protocol Error"),
+                                        QStringLiteral("File not a valid protocol file. Try another?"))
+                != Answer::Retry)
+                return;
+            continue;
+        }
+        if (!model_.protocolMatchesSpread(*content)) {
+            if (dialogs_.askRetryCancel(QStringLiteral("Protocol Error"),
+                                        QStringLiteral("Protocol file does not match spread. Try another?"))
+                != Answer::Retry)
+                return;
+            continue;
+        }
+        break;
+    }
+
+    const std::optional<int> arraycode = content->arraycode;
+    model_.takeProtocolFile(std::move(*content), doappend);
+    datasetChanged();
+    tabs_->setCurrentIndex(earthviewTab);
+    if (!model_.protocolviewexists)
+        createProtocolView();
+    else
+        reloadProtocolView();
+    if (arraycode)
+        setProtocolViewArrayCode(*arraycode);
+    refreshStatistics();
+    model_.rememberChosenFile(chosen.toStdString());
+    refreshFromModel();
+}
+
+void MainWindow::appendprotocol()
+{
+    if (model_.protocolviewexists)
+        transferVisualToDataset();
+    openxml(true);
+}
+
+void MainWindow::saveProtocolFromMenu()
+{
+    if (!model_.protocolviewexists)
+        return;
+    transferVisualToDataset();
+    saveprotocol();
+}
+
+void MainWindow::saveprotocol()
+{
+    if (!model_.protocolviewexists)
+        return;
+    // A protocol names its Spread files; a spread that was never saved is saved first. The
+    // protocol is written whatever came of that.
+    if (model_.spreadfilenames.empty())
+        saveSpreadFileFlow();
+    if (model_.protocolname.empty() || model_.protocoldescription.empty()) {
+        QString name = fromModel(model_.protocolname);
+        QString description = fromModel(model_.protocoldescription);
+        dialogs_.askNameAndDescription(QStringLiteral("Enter Name and Description of Protocol"),
+                                       QStringLiteral("Protocol Name"),
+                                       QStringLiteral("Protocol Description"), name, description);
+        model_.setProtocolname(name.toStdString());
+        model_.setProtocoldescription(description.toStdString());
+        refreshFromModel();
+        if (model_.protocolname.empty())
+            return;
+    }
+    const std::string text = qv::protocolFileText(model_.protocolFileInput(protocolViewArrayCode()));
+    const std::optional<QString> path =
+        dialogs_.saveFile(QStringLiteral("Save as XML-file"), fromModel(model_.workingdir),
+                          QStringLiteral("xml"), xmlFilters());
+    if (!path)
+        return;
+    if (!writeOrReport(*path, text))
+        return;
+    model_.protocolFileWritten(path->toStdString());
+    refreshFromModel();
+}
+
+void MainWindow::linkSpreadFilesFlow()
+{
+    // The dialog lists the protocol's Spread files, so a spread never saved is saved first; giving
+    // that up gives up the dialog too.
+    while (model_.spreadfilenames.empty())
+        if (!saveSpreadFileFlow())
+            return;
+    auto* dialog = new SpreadLinkDialog(model_, dialogs_, [this] { return protocolViewElectrodeIds(); },
+                                        this);
+    dialog->setObjectName(QStringLiteral("spreadLinkDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this] { refreshFromModel(); });
+    dialog->show();
+}

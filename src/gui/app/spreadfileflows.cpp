@@ -1,0 +1,91 @@
+// Opening and saving Spread files.
+#include "app/dialogs.h"
+#include "app/filebytes.h"
+#include "app/mainwindow.h"
+#include "common/xmltree.h"
+#include "spread/spreadfile.h"
+
+namespace {
+
+QString fromModel(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+QStringList MainWindow::xmlFilters() const
+{
+    return {QStringLiteral("XML Files (*.xml)"), QStringLiteral("all files (*.*)")};
+}
+
+bool MainWindow::writeOrReport(const QString& path, const std::string& bytes)
+{
+    QString error;
+    if (writeFileAtomically(path, bytes, error))
+        return true;
+    dialogs_.showMessage(QStringLiteral("Save Error"),
+                         QStringLiteral("The file %1 could not be written: %2").arg(path, error));
+    return false;
+}
+
+bool MainWindow::saveSpreadFileFlow()
+{
+    qv::Spread& spread = model_.spread;
+    if (model_.spreadNeedsNames()) {
+        QString name = fromModel(spread.spreadname);
+        QString description = fromModel(spread.spreaddescription);
+        dialogs_.askNameAndDescription(QStringLiteral("Enter Name and Description of Spread"),
+                                       QStringLiteral("Spread Name"),
+                                       QStringLiteral("Spread Description"), name, description);
+        spread.spreadname = name.toStdString();
+        spread.spreaddescription = description.toStdString();
+        refreshFromModel();
+        if (spread.spreadname.empty())
+            return false;
+    }
+    const std::string text = qv::spreadFileText(spread);
+    const std::optional<QString> path =
+        dialogs_.saveFile(QStringLiteral("Save Spread as XML-file"), fromModel(model_.workingdir),
+                          QStringLiteral("xml"), xmlFilters());
+    if (!path)
+        return false;
+    if (!writeOrReport(*path, text))
+        return false;
+    model_.spreadFileWritten(path->toStdString());
+    refreshFromModel();
+    return true;
+}
+
+void MainWindow::openSpreadFileFlow()
+{
+    if (!model_.spread.electrodessliderenabled) {
+        const Answer answer = dialogs_.askOkCancel(QStringLiteral("Reset Spread"),
+                                                   QStringLiteral("Reset Current Spread and Open New"));
+        if (answer != Answer::Ok)
+            return;
+        if (!resetspread())
+            return;
+    }
+    for (;;) {
+        const std::optional<QString> path = dialogs_.openFile(
+            QStringLiteral("Choose a spread file"), fromModel(model_.workingdir), xmlFilters());
+        if (!path)
+            return;
+        model_.rememberChosenFile(path->toStdString());
+
+        std::string bytes;
+        QString readError;
+        qv::XmlDocument document;
+        if (readFileBytes(*path, bytes, readError) && qv::parseXml(bytes, document)
+            && model_.openSpreadDocument(document, path->toStdString())) {
+            spreadStructureChanged(true);
+            refreshFromModel();
+            return;
+        }
+        const Answer answer = dialogs_.askRetryCancel(
+            QStringLiteral("Spread Error"), QStringLiteral("File not a valid spread file. Try another?"));
+        if (answer != Answer::Retry)
+            return;
+    }
+}

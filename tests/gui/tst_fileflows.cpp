@@ -1,0 +1,374 @@
+// The Spread and Protocol file flows walked through scripted dialogs: every question, cancel at
+// every dialog, invalid files, write failures, and the settings file afterwards.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "protocol/spreadlinkdialog.h"
+#include "windowfixture.h"
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Four electrodes with the ids 101 to 104 on two cables left and right of the main unit.
+const QByteArray spreadText = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Spread><Name>Field</Name><Description>two cables</Description>
+<Cable><Name>1</Name>
+<Electrode><Id>101</Id><X>0.0</X><SwitchAddress>1</SwitchAddress></Electrode>
+<Electrode><Id>102</Id><X>1.0</X><SwitchAddress>2</SwitchAddress></Electrode></Cable>
+<Cable><Name>2</Name>
+<Electrode><Id>103</Id><X>2.0</X><SwitchAddress>33</SwitchAddress></Electrode>
+<Electrode><Id>104</Id><X>3.0</X><SwitchAddress>34</SwitchAddress></Electrode></Cable>
+</Spread>)";
+
+const QByteArray protocolText = R"(<?xml version="1.0" encoding="utf-8"?>
+<Protocol><Name>DD</Name><Description>dipoles</Description><SpreadFile>field.xml</SpreadFile>
+<Arraycode>11</Arraycode><Sequence>
+<Measure><Tx>101 102</Tx><Rx>104 103<Channel>2</Channel></Rx></Measure>
+</Sequence></Protocol>)";
+
+const QStringList xmlFilters{QStringLiteral("XML Files (*.xml)"), QStringLiteral("all files (*.*)")};
+
+}  // namespace
+
+class FileFlowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString path(WindowFixture& fixture, const QString& name)
+    {
+        return fixture.directory.filePath(name);
+    }
+    void openSpread(WindowFixture& fixture)
+    {
+        writeFile(path(fixture, "field.xml"), spreadText);
+        fixture.dialogs.queueOpenFile(path(fixture, "field.xml"));
+        fixture.action("openSpreadAction")->trigger();
+    }
+    void openProtocol(WindowFixture& fixture)
+    {
+        writeFile(path(fixture, "dd.xml"), protocolText);
+        fixture.dialogs.queueOpenFile(path(fixture, "dd.xml"));
+        fixture.action("openProtocolAction")->trigger();
+    }
+
+private Q_SLOTS:
+    void saveSpreadAsksNamesThenWritesAndLinks()
+    {
+        WindowFixture fixture;
+        fixture.addCable();
+        fixture.dialogs.queueNameAndDescription("Line 1", "north field");
+        fixture.dialogs.queueSaveFile(path(fixture, "line1.xml"));
+        fixture.action("saveSpreadAction")->trigger();
+
+        const auto& asked = fixture.dialogs.questions();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].title, QStringLiteral("Enter Name and Description of Spread"));
+        QCOMPARE(asked[0].text, QStringLiteral("Spread Name\nSpread Description"));
+        QCOMPARE(asked[1].title, QStringLiteral("Save Spread as XML-file"));
+        QCOMPARE(asked[1].startDir, QStringLiteral("."));
+        QCOMPARE(asked[1].defaultSuffix, QStringLiteral("xml"));
+        QVERIFY(contents(path(fixture, "line1.xml")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Spread>\n\t<Name>Line 1</Name>"));
+        const qv::GUIdata& model = fixture.window->model();
+        QCOMPARE(model.spreadfilenames, std::vector<std::string>{"line1.xml"});
+        QVERIFY(!model.spread.spreadupdated);
+        QCOMPARE(contents(fixture.settingsPath()), ("workingdir=" + fixture.directory.path()).toUtf8());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void saveSpreadCancelledAtEitherDialogWritesNothing()
+    {
+        WindowFixture fixture;
+        fixture.addCable();
+        fixture.dialogs.queueNameAndDescription("", "only a description");
+        fixture.action("saveSpreadAction")->trigger();
+        QCOMPARE(fixture.dialogs.questions().size(), 1);
+
+        fixture.dialogs.queueNameAndDescription("Line 1", "d");
+        fixture.dialogs.queueSaveFile(std::nullopt);
+        fixture.action("saveSpreadAction")->trigger();
+        QVERIFY(fixture.window->model().spread.spreadupdated);
+        QVERIFY(fixture.window->model().spreadfilenames.empty());
+        QVERIFY(!QFile::exists(fixture.settingsPath()));
+        QCOMPARE(QDir(fixture.directory.path()).entryList(QDir::Files).size(), 0);
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void aFailedWriteIsReportedAndChangesNothing()
+    {
+        WindowFixture fixture;
+        fixture.addCable();
+        QDir(fixture.directory.path()).mkdir("taken.xml");
+        fixture.dialogs.queueNameAndDescription("Line 1", "d");
+        fixture.dialogs.queueSaveFile(path(fixture, "taken.xml"));
+        fixture.action("saveSpreadAction")->trigger();
+
+        const auto& asked = fixture.dialogs.questions();
+        QCOMPARE(asked.last().kind, ScriptedDialogs::Kind::Message);
+        QCOMPARE(asked.last().title, QStringLiteral("Save Error"));
+        QVERIFY(asked.last().text.contains("taken.xml"));
+        QVERIFY(fixture.window->model().spread.spreadupdated);
+        QVERIFY(fixture.window->model().spreadfilenames.empty());
+        QVERIFY(!QFile::exists(fixture.settingsPath()));
+    }
+
+    void openSpreadBuildsTheModelAndRemembersTheDirectory()
+    {
+        WindowFixture fixture;
+        openSpread(fixture);
+        const qv::GUIdata& model = fixture.window->model();
+        QCOMPARE(model.spread.surfaceCableCount(), 2);
+        QCOMPARE(model.spread.origids, (std::vector<int>{101, 102, 103, 104}));
+        QCOMPARE(model.spreadfilenames, std::vector<std::string>{"field.xml"});
+        QVERIFY(!model.spread.spreadupdated);
+        QVERIFY(fixture.button("newprotocol")->isEnabled());
+        QVERIFY(fixture.action("openProtocolAction")->isEnabled());
+        QVERIFY(fixture.action("saveSpreadAction")->isEnabled());
+        QCOMPARE(fixture.dialogs.questions()[0].title, QStringLiteral("Choose a spread file"));
+        QCOMPARE(fixture.dialogs.questions()[0].filters, xmlFilters);
+        QCOMPARE(contents(fixture.settingsPath()), ("workingdir=" + fixture.directory.path()).toUtf8());
+    }
+
+    void openSpreadOverAnExistingSpreadAsksFirst()
+    {
+        WindowFixture fixture;
+        fixture.addCable();
+        fixture.dialogs.queueAnswer(Answer::Cancel);
+        fixture.action("openSpreadAction")->trigger();
+        QCOMPARE(fixture.dialogs.questions().size(), 1);
+        QCOMPARE(fixture.dialogs.questions()[0].title, QStringLiteral("Reset Spread"));
+        QCOMPARE(fixture.dialogs.questions()[0].text, QStringLiteral("Reset Current Spread and Open New"));
+        QCOMPARE(fixture.window->model().spread.surfaceCableCount(), 1);
+
+        // OK: the reset asks about the modified spread (No), then the file dialog opens.
+        writeFile(path(fixture, "field.xml"), spreadText);
+        fixture.dialogs.queueAnswer(Answer::Ok);
+        fixture.dialogs.queueAnswer(Answer::No);
+        fixture.dialogs.queueOpenFile(path(fixture, "field.xml"));
+        fixture.action("openSpreadAction")->trigger();
+        QCOMPARE(fixture.window->model().spread.surfaceCableCount(), 2);
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void invalidSpreadFilesAskRetryOrCancel_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not xml") << QByteArray("just text");
+        QTest::newRow("wrong root") << QByteArray("<Protocol/>");
+        QTest::newRow("truncated") << spreadText.left(120);
+        QTest::newRow("unusable id") << QByteArray("<Spread><Cable><Electrode><Id>x</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>");
+        QTest::newRow("random bytes") << QByteArray("\x00\xff\x13<\x80\x01", 6);
+        QTest::newRow("external entity") << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE Spread [<!ENTITY e SYSTEM "/etc/passwd">]><Spread><Name>&e;</Name><Cable/></Spread>)");
+    }
+
+    void invalidSpreadFilesAskRetryOrCancel()
+    {
+        QFETCH(QByteArray, bytes);
+        WindowFixture fixture;
+        writeFile(path(fixture, "bad.xml"), bytes);
+        fixture.dialogs.queueOpenFile(path(fixture, "bad.xml"));
+        fixture.dialogs.queueAnswer(Answer::Retry);
+        fixture.dialogs.queueOpenFile(fixture.directory.path());  // a directory chosen as file
+        fixture.dialogs.queueAnswer(Answer::Cancel);
+        fixture.action("openSpreadAction")->trigger();
+
+        const auto& asked = fixture.dialogs.questions();
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked[1].title, QStringLiteral("Spread Error"));
+        QCOMPARE(asked[1].text, QStringLiteral("File not a valid spread file. Try another?"));
+        QCOMPARE(asked[3].title, QStringLiteral("Spread Error"));
+        QVERIFY(!fixture.window->model().spread.hasCables());
+        QVERIFY(fixture.window->model().spreadfilenames.empty());
+        QVERIFY(!fixture.button("newprotocol")->isEnabled());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void openProtocolTranslatesIdsLocksAndShowsTheView()
+    {
+        WindowFixture fixture;
+        openSpread(fixture);
+        openProtocol(fixture);
+        const qv::GUIdata& model = fixture.window->model();
+        QVERIFY(model.dataset.has_value());
+        QCOMPARE(model.dataset->size(), std::size_t{1});
+        QCOMPARE((*model.dataset)[0].tx, (qv::IdPair{1, 2}));
+        QCOMPARE((*model.dataset)[0].rxpairs[0], (qv::IdPair{4, 3}));
+        QCOMPARE(model.channelorder.size(), std::size_t{1});
+        QCOMPARE(model.protocolname, std::string("DD"));
+        QVERIFY(model.spread.spreaddisabled);
+        QVERIFY(model.protocolviewexists);
+        QVERIFY(!fixture.button("newprotocol")->isVisible());
+        QVERIFY(!fixture.action("openSpreadAction")->isEnabled());
+        QCOMPARE(fixture.window->tabs()->currentIndex(), int(MainWindow::earthviewTab));
+        QCOMPARE(fixture.dialogs.questions().last().title, QStringLiteral("Choose a protocol file"));
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void protocolErrorsOfferRetry()
+    {
+        WindowFixture fixture;
+        openSpread(fixture);
+        writeFile(path(fixture, "notprotocol.xml"), "<Spread/>");
+        writeFile(path(fixture, "foreign.xml"),
+                  "<Protocol><Sequence><Measure><Tx>101 999</Tx><Rx>101 102</Rx></Measure>"
+                  "<Measure><Tx>101 102</Tx><Rx>103 104</Rx></Measure></Sequence></Protocol>");
+        fixture.dialogs.queueOpenFile(path(fixture, "notprotocol.xml"));
+        fixture.dialogs.queueAnswer(Answer::Retry);
+        fixture.dialogs.queueOpenFile(path(fixture, "foreign.xml"));
+        fixture.action("openProtocolAction")->trigger();
+
+        const auto& asked = fixture.dialogs.questions();
+        QCOMPARE(asked.size(), 4);  // the spread's open dialog, then the protocol's three
+        QCOMPARE(asked[2].title, QStringLiteral("Protocol Error"));
+        QCOMPARE(asked[2].text, QStringLiteral("File not a valid protocol file. Try another?"));
+        QCOMPARE(asked[3].title, QStringLiteral("Protocol invalid. Choose a different protocol file"));
+        // 999 is not in the Spread file: that Measure is dropped and the rest fits the spread.
+        const qv::GUIdata& model = fixture.window->model();
+        QVERIFY(model.protocolviewexists);
+        QCOMPARE(model.dataset->size(), std::size_t{1});
+        QCOMPARE((*model.dataset)[0].tx, (qv::IdPair{1, 2}));
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void aProtocolNamingElectrodesTheSpreadLacksDoesNotMatch()
+    {
+        WindowFixture fixture;
+        fixture.addCable();  // a spread built by hand: ids are taken as they are
+        writeFile(path(fixture, "big.xml"),
+                  "<Protocol><Sequence><Measure><Tx>1 40</Tx><Rx>2 3</Rx></Measure></Sequence></Protocol>");
+        fixture.dialogs.queueOpenFile(path(fixture, "big.xml"));
+        fixture.dialogs.queueAnswer(Answer::Cancel);
+        fixture.action("openProtocolAction")->trigger();
+        QCOMPARE(fixture.dialogs.questions().last().text,
+                 QStringLiteral("Protocol file does not match spread. Try another?"));
+        QVERIFY(!fixture.window->model().dataset.has_value());
+        QVERIFY(!fixture.window->model().spread.spreaddisabled);
+    }
+
+    void saveProtocolWritesPairsInSwitchOrderWithChannels()
+    {
+        WindowFixture fixture;
+        openSpread(fixture);
+        openProtocol(fixture);
+        fixture.dialogs.queueSaveFile(path(fixture, "out.xml"));
+        fixture.action("saveProtocolAction")->trigger();
+        QCOMPARE(fixture.dialogs.questions().last().title, QStringLiteral("Save as XML-file"));
+        const QByteArray written = contents(path(fixture, "out.xml"));
+        QVERIFY2(written.contains("\t\t\t<Tx>1 2</Tx>\n\t\t\t<Rx>3 4<Channel>2</Channel></Rx>\n"),
+                 written.constData());
+        QVERIFY(written.contains("<SpreadFile>field.xml</SpreadFile>\n\t<Arraycode>11</Arraycode>"));
+        QVERIFY(!written.endsWith('\n'));
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void saveProtocolWithoutLinkedSpreadSavesTheSpreadFirst()
+    {
+        WindowFixture fixture;
+        fixture.addCable();
+        QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
+        fixture.dialogs.queueNameAndDescription("Spread", "d");
+        fixture.dialogs.queueSaveFile(std::nullopt);       // the Spread file is not saved
+        fixture.dialogs.queueNameAndDescription("P", "");  // the protocol is written anyway
+        fixture.dialogs.queueSaveFile(path(fixture, "p.xml"));
+        fixture.action("saveProtocolAction")->trigger();
+        const QByteArray written = contents(path(fixture, "p.xml"));
+        QVERIFY(!written.contains("SpreadFile"));
+        QVERIFY(written.contains("\t<Sequence>\n\t</Sequence>\n</Protocol>"));
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+
+        // An empty protocol name writes nothing.
+        fixture.window->model().protocolname.clear();
+        fixture.dialogs.queueSaveFile(std::nullopt);  // the spread is still not linked
+        fixture.dialogs.queueNameAndDescription("", "");
+        fixture.action("saveProtocolAction")->trigger();
+        QCOMPARE(fixture.dialogs.questions().last().kind, ScriptedDialogs::Kind::NameAndDescription);
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void appendingAddsEntriesAndReplacesTheName()
+    {
+        WindowFixture fixture;
+        openSpread(fixture);
+        openProtocol(fixture);
+        writeFile(path(fixture, "more.xml"),
+                  "<Protocol><Name>More</Name><Sequence><Measure><Tx>103 104</Tx><Rx>101 102</Rx>"
+                  "</Measure></Sequence></Protocol>");
+        fixture.dialogs.queueOpenFile(path(fixture, "more.xml"));
+        fixture.action("appendProtocolAction")->trigger();
+        const qv::GUIdata& model = fixture.window->model();
+        QCOMPARE(model.dataset->size(), std::size_t{2});
+        QCOMPARE(model.protocolname, std::string("More"));
+        QCOMPARE(model.protocoldescription, std::string("dipoles"));
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void workOnProtocolWithoutSpreadOpensTheSpreadDialog()
+    {
+        WindowFixture fixture;
+        fixture.dialogs.queueOpenFile(std::nullopt);
+        QTest::mouseClick(fixture.button("workOnProtocolButton"), Qt::LeftButton);
+        QCOMPARE(fixture.dialogs.questions().size(), 1);
+        QCOMPARE(fixture.dialogs.questions()[0].title, QStringLiteral("Choose a spread file"));
+        QCOMPARE(fixture.window->tabs()->currentIndex(), int(MainWindow::earthviewTab));
+    }
+
+    void linkDialogAddsEachFileOnceAndRemovesLinks()
+    {
+        WindowFixture fixture;
+        openSpread(fixture);
+        QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
+        fixture.window->model().spreadfilenames = {"field.xml", "field.xml"};
+        fixture.action("linkSpreadAction")->trigger();
+        auto* dialog = fixture.window->findChild<SpreadLinkDialog*>("spreadLinkDialog");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->list()->count(), 1);
+
+        writeFile(path(fixture, "second.xml"), spreadText);
+        writeFile(path(fixture, "junk.xml"), "no xml");
+        fixture.dialogs.queueOpenFile(path(fixture, "junk.xml"));  // passed over, asked again
+        fixture.dialogs.queueOpenFile(path(fixture, "second.xml"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("addSpreadLink"), Qt::LeftButton);
+        fixture.dialogs.queueOpenFile(path(fixture, "second.xml"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("addSpreadLink"), Qt::LeftButton);
+        QCOMPARE(dialog->list()->count(), 2);
+        QCOMPARE(fixture.window->model().spreadfilenames,
+                 (std::vector<std::string>{"field.xml", "second.xml"}));
+        QCOMPARE(fixture.dialogs.questions().last().title, QStringLiteral("Link new Spread file"));
+
+        dialog->list()->item(0)->setSelected(true);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("removeSpreadLink"), Qt::LeftButton);
+        QCOMPARE(fixture.window->model().spreadfilenames, std::vector<std::string>{"second.xml"});
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void linkingWithoutSavedSpreadAsksToSaveAndGivingUpOpensNothing()
+    {
+        WindowFixture fixture;
+        fixture.addCable();
+        QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
+        fixture.dialogs.queueNameAndDescription("", "");
+        fixture.action("linkSpreadAction")->trigger();
+        QCOMPARE(fixture.dialogs.questions().size(), 1);
+        QVERIFY(!fixture.window->findChild<SpreadLinkDialog*>("spreadLinkDialog"));
+    }
+};
+
+QTEST_MAIN(FileFlowsTest)
+#include "tst_fileflows.moc"
