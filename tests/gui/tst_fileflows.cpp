@@ -221,6 +221,24 @@ private Q_SLOTS:
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
+    void aProtocolWithoutMeasurementsOpensEmpty()
+    {
+        WindowFixture fixture;
+        openSpread(fixture);
+        writeFile(path(fixture, "empty.xml"),
+                  "<Protocol><Name>E</Name><Description>none</Description><Arraycode>1</Arraycode>"
+                  "<Sequence>\n</Sequence></Protocol>");
+        fixture.dialogs.queueOpenFile(path(fixture, "empty.xml"));
+        fixture.action("openProtocolAction")->trigger();
+        const qv::GUIdata& model = fixture.window->model();
+        QVERIFY(model.protocolviewexists);
+        QVERIFY(model.dataset && model.dataset->empty());
+        QVERIFY(model.datastart && model.datastart->empty());
+        QVERIFY(model.dataend && model.dataend->empty());
+        QVERIFY(model.downset.empty());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
     void protocolErrorsOfferRetry()
     {
         WindowFixture fixture;

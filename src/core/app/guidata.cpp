@@ -7,6 +7,19 @@ namespace qv {
 
 GUIdata::GUIdata(std::string settingsPath) : settingsPath_(std::move(settingsPath)) {}
 
+FileMenuState GUIdata::effectiveMenu() const
+{
+    FileMenuState shown = menu;
+    if (optimizerrunning) {
+        shown.openprotocol = false;
+        shown.openspread = false;
+        shown.appendprotocol = false;
+        shown.resetprotocol = false;
+        shown.restart = false;
+    }
+    return shown;
+}
+
 void GUIdata::readsettings()
 {
     workingdir = readworkingdir(settingsPath_);

@@ -13,8 +13,8 @@
 
 namespace qv {
 
-// Enabled states of the File menu entries that change while the program runs. "Restart Spread
-// and Protocol" and "Exit" are always enabled.
+// Enabled states of the File menu entries that change while the program runs. "Exit" is always
+// enabled.
 struct FileMenuState {
     bool openprotocol = false;
     bool openspread = true;
@@ -23,6 +23,7 @@ struct FileMenuState {
     bool savespread = false;
     bool linkspread = false;
     bool resetprotocol = false;
+    bool restart = true;
     bool operator==(const FileMenuState&) const = default;
 };
 
@@ -82,9 +83,15 @@ public:
     bool savespreadbuttonenabled = false;
     bool optimizetabshown = false;
     bool protocolviewexists = false;
+    // The order optimiser is running: the entries that would replace the dataset wait.
+    bool optimizerrunning = false;
     // The protocol holds a change (order, names, channels) that no file has received since it was
     // opened, made or last saved.
     bool protocolchanged = false;
+
+    // The File menu as shown: while the optimiser runs, the entries that would replace or reset
+    // the dataset wait for it.
+    FileMenuState effectiveMenu() const;
 
     // --- Settings ------------------------------------------------------------------------------
     const std::string& settingsPath() const { return settingsPath_; }

@@ -125,6 +125,16 @@ public:
     void handlebackwards(cableclass& cable);
     void normalizehalfs();
 
+    // --- Deleting cables (cabledeletion.cpp) ---------------------------------------------------
+    // Deletes surface cable `number` with the borehole cables hanging at it. No switch address
+    // pass runs: its addresses become free, all others stay.
+    void delcable(int number);
+    // Deletes the `number`-th borehole cable of the line (counted from 1 in line order). Ids are
+    // not renumbered and no switch address pass runs.
+    void deleteborehole(int number);
+    // Sorts the borehole entries into line order: by surface cable, the left-end one first.
+    void reorderboreholetabs();
+
     // --- Overlap mode ----------------------------------------------------------------------
     bool testoverlap() const;
     void cableoverlap();

@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "app/overviewtab.h"
 #include "app/resourcepath.h"
+#include "ordering/optimizetab.h"
 #include "app/statisticspanel.h"
 
 namespace {
@@ -134,7 +135,16 @@ void MainWindow::widgets()
     overview_ = new OverviewTab;
     earthview_ = tabFrame(QStringLiteral("Earthview"));
     layout_ = tabFrame(QStringLiteral("Layout"));
-    optimize_ = tabFrame(QStringLiteral("Optimize"));
+    optimize_ = new OptimizeTab(model_);
+    // While the optimiser runs it owns the dataset's order: the design view and the File entries
+    // that would replace the dataset wait until it stops.
+    optimize_->setProtocolViewEnabler([this](bool enabled) {
+        model_.optimizerrunning = !enabled;
+        if (protocolView_)
+            protocolView_->setEnabled(enabled);
+        refreshFromModel();
+    });
+    optimize_->setDatasetReorderedHook([this] { refreshFromModel(); });
     tabs_->addTab(overview_, QStringLiteral("General overview"));
     tabs_->addTab(earthview_, QStringLiteral("Pseudosection View"));
     tabs_->addTab(layout_, QStringLiteral("Surface Layout"));
@@ -187,7 +197,7 @@ void MainWindow::bindEntries()
 
 void MainWindow::refreshFromModel()
 {
-    const qv::FileMenuState& menu = model_.menu;
+    const qv::FileMenuState menu = model_.effectiveMenu();
     openProtocolAction_->setEnabled(menu.openprotocol);
     openSpreadAction_->setEnabled(menu.openspread);
     appendProtocolAction_->setEnabled(menu.appendprotocol);
@@ -195,6 +205,7 @@ void MainWindow::refreshFromModel()
     saveSpreadAction_->setEnabled(menu.savespread);
     linkSpreadAction_->setEnabled(menu.linkspread);
     resetProtocolAction_->setEnabled(menu.resetprotocol);
+    restartAction_->setEnabled(menu.restart);
 
     newprotocol_->setEnabled(model_.newprotocolenabled);
     newprotocol_->setVisible(model_.newprotocolshown);
@@ -260,6 +271,7 @@ bool MainWindow::resetspread()
     model_.resetspread();
     if (hadProtocolView && !model_.protocolviewexists)
         removeProtocolView();
+    optimize_->newdataset();
     removeCableTabs();
     resetLayoutView();
     refreshFromModel();
@@ -272,6 +284,7 @@ bool MainWindow::protocolreset()
         return false;
     if (model_.protocolreset())
         removeProtocolView();
+    optimize_->newdataset();
     refreshFromModel();
     return true;
 }
@@ -304,5 +317,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    optimize_->schedulestop();
     event->accept();
 }

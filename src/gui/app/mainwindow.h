@@ -17,6 +17,7 @@ class VisualModel;
 }
 
 class Dialogs;
+class OptimizeTab;
 class OverviewTab;
 class QAction;
 class QCloseEvent;
@@ -135,7 +136,7 @@ private:
     OverviewTab* overview_ = nullptr;
     QFrame* earthview_ = nullptr;
     QFrame* layout_ = nullptr;
-    QFrame* optimize_ = nullptr;
+    OptimizeTab* optimize_ = nullptr;
     QPushButton* newprotocol_ = nullptr;
     QPointer<QWidget> protocolView_;
     int pendingArrayCode_ = -1;

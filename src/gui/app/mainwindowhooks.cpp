@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/mainwindow.h"
+#include "ordering/optimizetab.h"
 
 // The real protocol design view replaces this empty placeholder when the design view is built.
 void MainWindow::createProtocolView()
@@ -62,9 +63,10 @@ std::vector<int> MainWindow::protocolViewElectrodeIds() const
     return {};
 }
 
-// The optimisation tab refreshes its lists here once it is part of the window.
 void MainWindow::datasetChanged()
 {
+    optimize_->newdataset();
+    optimize_->fitListsToLines();
 }
 
 void MainWindow::refreshStatistics()

@@ -79,6 +79,23 @@ TEST(ApplicationStates, RestartWithAProtocolEndsWithoutSpreadAndWithoutProtocol)
     EXPECT_FALSE(app.spread.spreaddisabled);
 }
 
+TEST(ApplicationStates, WhileTheOptimiserRunsNothingReplacesTheDataset)
+{
+    GUIdata app("unused-settings.ini");
+    app.insertnewcable({.rightofQV = false});
+    app.makenewprotocol();
+    app.protocolviewcreated();
+    app.optimizerrunning = true;
+    const FileMenuState shown = app.effectiveMenu();
+    EXPECT_FALSE(shown.openprotocol);
+    EXPECT_FALSE(shown.appendprotocol);
+    EXPECT_FALSE(shown.resetprotocol);
+    EXPECT_FALSE(shown.restart);
+    EXPECT_TRUE(shown.saveprotocol);
+    app.optimizerrunning = false;
+    EXPECT_EQ(app.effectiveMenu(), app.menu);
+}
+
 TEST(ProtocolChanges, ModifiedWhenRxPairsAndViewConfigurationsDiffer)
 {
     GUIdata app("unused-settings.ini");
