@@ -12,7 +12,8 @@ std::vector<const XmlElement*> XmlDocument::children(const XmlElement& parent,
                                                      std::string_view name) const
 {
     std::vector<const XmlElement*> found;
-    for (std::size_t index : parent.children)
+    for (std::uint32_t index = parent.firstChild; index != XmlElement::none;
+         index = elements[index].nextSibling)
         if (elements[index].name == name)
             found.push_back(&elements[index]);
     return found;
@@ -21,53 +22,113 @@ std::vector<const XmlElement*> XmlDocument::children(const XmlElement& parent,
 std::vector<const XmlElement*> XmlDocument::children(const XmlElement& parent) const
 {
     std::vector<const XmlElement*> found;
-    found.reserve(parent.children.size());
-    for (std::size_t index : parent.children)
+    for (std::uint32_t index = parent.firstChild; index != XmlElement::none;
+         index = elements[index].nextSibling)
         found.push_back(&elements[index]);
     return found;
 }
 
 const XmlElement* XmlDocument::child(const XmlElement& parent, std::string_view name) const
 {
-    for (std::size_t index : parent.children)
+    for (std::uint32_t index = parent.firstChild; index != XmlElement::none;
+         index = elements[index].nextSibling)
         if (elements[index].name == name)
             return &elements[index];
     return nullptr;
 }
 
-namespace {
-
-struct TreeBuilder {
-    XmlDocument* document = nullptr;
-    std::vector<std::size_t> open;  // path from the root to the element being read
+// Builds a document from expat's callbacks. Text goes into one pool and names are kept once, so
+// that a file of millions of elements stays a few dozen bytes per element.
+class XmlTreeBuilder {
+public:
+    explicit XmlTreeBuilder(XmlDocument& document) : document_(document)
+    {
+        document_.elements.clear();
+        document_.textPool_.clear();
+        document_.names_.clear();
+    }
 
     static void XMLCALL start(void* data, const XML_Char* name, const XML_Char** /*attributes*/)
     {
-        auto* self = static_cast<TreeBuilder*>(data);
-        std::vector<XmlElement>& elements = self->document->elements;
-        const std::size_t index = elements.size();
-        elements.push_back({name, {}, {}});
-        if (!self->open.empty())
-            elements[self->open.back()].children.push_back(index);
-        self->open.push_back(index);
+        static_cast<XmlTreeBuilder*>(data)->startElement(name);
     }
-
     static void XMLCALL end(void* data, const XML_Char* /*name*/)
     {
-        static_cast<TreeBuilder*>(data)->open.pop_back();
+        static_cast<XmlTreeBuilder*>(data)->open_.pop_back();
     }
-
     static void XMLCALL characters(void* data, const XML_Char* text, int length)
     {
-        auto* self = static_cast<TreeBuilder*>(data);
-        if (self->open.empty())
-            return;
-        XmlElement& element = self->document->elements[self->open.back()];
-        // Only the text before the first child counts.
-        if (element.children.empty())
-            element.text.append(text, static_cast<std::size_t>(length));
+        static_cast<XmlTreeBuilder*>(data)->addText(text, static_cast<std::size_t>(length));
     }
+
+    // Points every element's text into the finished pool.
+    void finish()
+    {
+        const char* pool = document_.textPool_.data();
+        for (std::size_t i = 0; i < document_.elements.size(); ++i)
+            document_.elements[i].text = std::string_view(pool + building_[i].textStart,
+                                                          building_[i].textLength);
+        building_.clear();
+        building_.shrink_to_fit();
+    }
+
+private:
+    struct Building {
+        std::size_t textStart = 0;
+        std::uint32_t textLength = 0;
+        std::uint32_t lastChild = XmlElement::none;
+    };
+
+    std::string_view intern(std::string_view name)
+    {
+        // Documents use a handful of names; the last few are checked before the set.
+        for (std::string_view known : recent_)
+            if (known == name)
+                return known;
+        const std::string_view stored = *document_.names_.emplace(name).first;
+        recent_[nextRecent_] = stored;
+        nextRecent_ = (nextRecent_ + 1) % recent_.size();
+        return stored;
+    }
+
+    void startElement(const char* name)
+    {
+        std::vector<XmlElement>& elements = document_.elements;
+        const auto index = static_cast<std::uint32_t>(elements.size());
+        elements.push_back({intern(name), {}, XmlElement::none, XmlElement::none});
+        building_.push_back({document_.textPool_.size(), 0, XmlElement::none});
+        if (!open_.empty()) {
+            const std::uint32_t parent = open_.back();
+            const std::uint32_t previous = building_[parent].lastChild;
+            if (previous == XmlElement::none)
+                elements[parent].firstChild = index;
+            else
+                elements[previous].nextSibling = index;
+            building_[parent].lastChild = index;
+        }
+        open_.push_back(index);
+    }
+
+    void addText(const char* text, std::size_t length)
+    {
+        if (open_.empty())
+            return;
+        const std::uint32_t current = open_.back();
+        // Only the text before the first child counts; it arrives in one run of the pool.
+        if (document_.elements[current].firstChild != XmlElement::none)
+            return;
+        document_.textPool_.insert(document_.textPool_.end(), text, text + length);
+        building_[current].textLength += static_cast<std::uint32_t>(length);
+    }
+
+    XmlDocument& document_;
+    std::vector<std::uint32_t> open_;  // path from the root to the element being read
+    std::vector<Building> building_;
+    std::array<std::string_view, 8> recent_{};
+    std::size_t nextRecent_ = 0;
 };
+
+namespace {
 
 struct ParserDeleter {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
@@ -86,11 +147,10 @@ bool parseOnce(std::string_view bytes,
             *error = "out of memory";
         return false;
     }
-    document.elements.clear();
-    TreeBuilder builder{&document, {}};
+    XmlTreeBuilder builder(document);
     XML_SetUserData(parser.get(), &builder);
-    XML_SetElementHandler(parser.get(), &TreeBuilder::start, &TreeBuilder::end);
-    XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::characters);
+    XML_SetElementHandler(parser.get(), &XmlTreeBuilder::start, &XmlTreeBuilder::end);
+    XML_SetCharacterDataHandler(parser.get(), &XmlTreeBuilder::characters);
     // No external entity handler is installed and parameter entities are never parsed, so a
     // document cannot make the reader open another file.
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
@@ -125,6 +185,7 @@ bool parseOnce(std::string_view bytes,
             *error = "no element";
         return false;
     }
+    builder.finish();
     return true;
 }
 

@@ -1,0 +1,92 @@
+// Writing and reading a Protocol file of about two million Rx pairs, the size that All
+// Combinations on 64 electrodes gives.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include "common/xmltree.h"
+#include "protocol/protocolfile.h"
+
+namespace {
+
+struct LargeProtocol {
+    qv::Dataset dataset;
+    qv::ChannelOrder channels;
+    std::vector<int> switchaddresses;
+};
+
+const LargeProtocol& largeProtocol()
+{
+    static const LargeProtocol protocol = [] {
+        LargeProtocol p;
+        for (int id = 1; id <= 64; ++id)
+            p.switchaddresses.push_back(65 - id);  // every pair is written turned round
+        for (int c1 = 1; c1 <= 64; ++c1) {
+            for (int c2 = c1 + 1; c2 <= 64; ++c2) {
+                qv::DatasetEntry entry{{c1, c2}, {}, {}};
+                qv::ChannelOrderItem item{{c1, c2}, {}};
+                for (int p1 = 1; p1 <= 64 && entry.rxpairs.size() < 992; ++p1) {
+                    for (int p2 = p1 + 1; p2 <= 64 && entry.rxpairs.size() < 992; ++p2) {
+                        if (p1 == c1 || p1 == c2 || p2 == c1 || p2 == c2)
+                            continue;
+                        entry.rxpairs.push_back({p1, p2});
+                        item.channels.push_back(static_cast<int>(entry.rxpairs.size() % 12) + 1);
+                    }
+                }
+                for (int id = 1; id <= 64; ++id)
+                    if (id != c1 && id != c2)
+                        entry.rxset.push_back(id);
+                p.dataset.push_back(std::move(entry));
+                p.channels.push_back(std::move(item));
+            }
+        }
+        return p;
+    }();
+    return protocol;
+}
+
+std::string writeLarge()
+{
+    const LargeProtocol& p = largeProtocol();
+    return qv::protocolFileText(
+        {"All combinations", "64 electrodes", {"spread.xml"}, 9, &p.dataset, &p.channels, p.switchaddresses});
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_WriteTwoMillionRx(benchmark::State& state)
+{
+    const std::size_t pairs = qv::rxPairCount(largeProtocol().dataset);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = writeLarge();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["rx_pairs"] = static_cast<double>(pairs);
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_WriteTwoMillionRx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadTwoMillionRx(benchmark::State& state)
+{
+    const std::string text = writeLarge();
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        qv::XmlDocument document;
+        qv::parseXml(text, document);
+        const auto content = qv::xmltodata(document, nullptr);
+        entries = content ? content->dataset.size() : 0;
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ReadTwoMillionRx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

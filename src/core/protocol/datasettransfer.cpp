@@ -1,0 +1,74 @@
+#include "protocol/datasettransfer.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "generation/geometry.h"
+
+namespace qv {
+
+namespace {
+
+struct PairHash {
+    std::size_t operator()(const IdPair& pair) const
+    {
+        return std::hash<long long>()((static_cast<long long>(pair[0]) << 32) ^ static_cast<unsigned>(pair[1]));
+    }
+};
+
+}  // namespace
+
+bool transfervisualtodataset(std::optional<Dataset>& dataset,
+                             const std::vector<ConfigurationGroup>& groups)
+{
+    std::size_t configurations = 0;
+    for (const ConfigurationGroup& group : groups)
+        configurations += group.configurations ? group.configurations->size() : 0;
+    if (configurations == 0)
+        return false;
+    if (dataset && !dataset->empty() && rxPairCount(*dataset) == configurations)
+        return true;
+
+    Dataset rebuilt;
+    std::unordered_map<IdPair, std::size_t, PairHash> entryOf;
+    for (const ConfigurationGroup& group : groups) {
+        if (!group.configurations)
+            continue;
+        std::unordered_map<double, int> idAt;
+        if (group.positions && group.ids)
+            for (std::size_t i = 0; i < group.positions->size() && i < group.ids->size(); ++i)
+                idAt.emplace((*group.positions)[i], (*group.ids)[i]);
+        const auto idOf = [&](double position) {
+            if (isRemote(position))
+                return 0;
+            const auto found = idAt.find(position);
+            return found == idAt.end() ? 0 : found->second;
+        };
+        for (Configuration& configuration : *group.configurations) {
+            geometricfactor(configuration);  // brings the configuration into normal form
+            const IdPair tx{idOf(configuration[C1]), idOf(configuration[C2])};
+            const IdPair rx{idOf(configuration[P1]), idOf(configuration[P2])};
+            const auto found = entryOf.find(tx);
+            if (found == entryOf.end()) {
+                entryOf.emplace(tx, rebuilt.size());
+                std::vector<int> rxset{rx[0]};
+                if (rx[1] != rx[0])
+                    rxset.push_back(rx[1]);
+                rebuilt.push_back({tx, std::move(rxset), {rx}});
+                continue;
+            }
+            DatasetEntry& entry = rebuilt[found->second];
+            std::vector<int>& rxset = entry.rxset;
+            rxset.push_back(rx[0]);
+            rxset.push_back(rx[1]);
+            std::sort(rxset.begin(), rxset.end());
+            rxset.erase(std::unique(rxset.begin(), rxset.end()), rxset.end());
+            entry.rxpairs.push_back(rx);
+        }
+    }
+    dataset = std::move(rebuilt);
+    return true;
+}
+
+}  // namespace qv
