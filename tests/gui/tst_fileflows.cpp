@@ -320,6 +320,43 @@ private Q_SLOTS:
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
+    void openingOverAProtocolAsksToResetItFirst()
+    {
+        WindowFixture fixture;
+        openSpread(fixture);
+        openProtocol(fixture);
+        fixture.dialogs.clearQuestions();
+        fixture.dialogs.queueAnswer(Answer::Cancel);
+        fixture.action("openProtocolAction")->trigger();
+        QCOMPARE(fixture.dialogs.questions().size(), 1);
+        QCOMPARE(fixture.dialogs.questions()[0].title, QStringLiteral("Reset Protocol"));
+        QCOMPARE(fixture.dialogs.questions()[0].text, QStringLiteral("Reset Current Protocol and Open New"));
+        QVERIFY(fixture.window->model().protocolviewexists);
+
+        // OK resets the protocol, then a cancelled file dialog leaves the spread without one.
+        fixture.dialogs.queueAnswer(Answer::Ok);
+        if (fixture.window->model().protocolmodified(0))
+            fixture.dialogs.queueAnswer(Answer::No);  // until the design view holds the dataset
+        fixture.dialogs.queueOpenFile(std::nullopt);
+        fixture.action("openProtocolAction")->trigger();
+        QVERIFY(!fixture.window->model().protocolviewexists);
+        QVERIFY(!fixture.window->model().spread.spreaddisabled);
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void aFailedProtocolWriteIsReported()
+    {
+        WindowFixture fixture;
+        openSpread(fixture);
+        openProtocol(fixture);
+        const QByteArray settingsBefore = contents(fixture.settingsPath());
+        fixture.dialogs.queueSaveFile(fixture.directory.filePath("no/such/dir/p.xml"));
+        fixture.action("saveProtocolAction")->trigger();
+        QCOMPARE(fixture.dialogs.questions().last().title, QStringLiteral("Save Error"));
+        QCOMPARE(contents(fixture.settingsPath()), settingsBefore);
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
     void appendingAddsEntriesAndReplacesTheName()
     {
         WindowFixture fixture;
