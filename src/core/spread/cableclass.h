@@ -91,6 +91,10 @@ public:
     bool widgetsDisabled() const { return widgetsdisabled_; }
     void disablewidgets() { widgetsdisabled_ = true; }
     void enablewidgets() { widgetsdisabled_ = false; }
+    // The "Electrode connected to ES" checks: usable while the ES check access (decided for the
+    // whole spread on every layout redraw) allows them and the cable is not locked.
+    bool esChecksEnabled() const { return !widgetsdisabled_ && esaccess_; }
+    void setEsAccess(bool enabled) { esaccess_ = enabled; }
 
     // Active slots with a switch address: the electrodes that take part in measurements.
     int activeelectrodes() const;
@@ -126,6 +130,7 @@ private:
     bool overlapbool_ = false;
     bool overlapcheckenabled_ = true;
     bool widgetsdisabled_ = false;
+    bool esaccess_ = false;
     ModifiedLink modified_;
 };
 

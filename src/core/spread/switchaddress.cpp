@@ -119,6 +119,11 @@ bool Spread::computeswitchadd(const SwitchPassOptions& options)
     if ((qvRightOfCable && rightAnchor == 0) || leftAnchor != 0
         || (rightAnchor != 0 && leftAnchor == 0 && options.handleoverlap))
         split = leftAnchor;
+    else if (rightAnchor != 0 && leftAnchor == 0)
+        // Only the right neighbour is known: the main unit stands just before it. Counting the
+        // right neighbour as a left cable would move a right-side spread to the left side in a
+        // full reassignment.
+        split = rightAnchor - 1;
 
     // 4. Free addresses on both sides.
     std::vector<int> leftPool;
@@ -152,16 +157,22 @@ bool Spread::computeswitchadd(const SwitchPassOptions& options)
     std::stable_sort(leftList.begin(), leftList.end(), byDistance);
     std::stable_sort(rightList.begin(), rightList.end(), byDistance);
 
-    // 6. A side with too few free addresses.
+    // 6. A side with too few free addresses. With `addzeros` the surplus gets no address: in a
+    // full reassignment it would otherwise keep an address that the pool now gives another slot.
+    const auto leaveSurplusWithoutAddress = [](std::vector<SlotRef>& list, std::size_t room) {
+        for (std::size_t i = room; i < list.size(); ++i)
+            list[i].cable->assignSwitchaddress(list[i].slot, 0);
+        list.resize(room);
+    };
     if (rightList.size() > rightPool.size()) {
         if (!options.addzeros)
             return false;
-        rightList.resize(rightPool.size());
+        leaveSurplusWithoutAddress(rightList, rightPool.size());
     }
     if (leftList.size() > leftPool.size()) {
         if (!options.addzeros)
             return false;
-        leftList.resize(leftPool.size());
+        leaveSurplusWithoutAddress(leftList, leftPool.size());
     }
 
     // 7. Assignment in ascending order.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <deque>
 #include <utility>
 
 namespace qv {
@@ -176,6 +175,71 @@ connect(SwitchMatrix& matrix, int a1, int a2, int b1, int b2, InputPoint input1,
     return flip;
 }
 
+// The buffers of the chain walks, kept over the walks of one ordering.
+struct ChainWalk {
+    struct Item {
+        int node;
+        std::size_t offset;  // the item's chain in `stored`
+        std::size_t length;
+    };
+    std::vector<Item> queue;
+    std::vector<int> stored;  // the chains of the queued items, one after the other
+    std::vector<int> chain;   // the chain being walked
+};
+
+// Walks the chains from `start` (`find_way`) and hands each one to `found` as it is completed.
+template <typename Found>
+void walkChains(int start, const NodeGraph& graph, int limit, ChainWalk& walk, Found&& found)
+{
+    const auto firstOutside = [&graph](int node, const std::vector<int>& chain) {
+        for (const int neighbour : graph.neighboursOf(node)) {
+            if (!contains(chain, neighbour))
+                return neighbour;
+        }
+        return -1;
+    };
+
+    walk.queue.clear();
+    walk.stored.clear();
+    walk.chain.reserve(graph.nodes.size() + 1);
+    walk.queue.push_back({start, 0, 0});
+    // A first-in first-out queue: items are read from `head` on and never removed.
+    for (std::size_t head = 0; head < walk.queue.size(); ++head) {
+        const ChainWalk::Item item = walk.queue[head];
+        std::vector<int>& chain = walk.chain;
+        const auto from = walk.stored.begin() + static_cast<std::ptrdiff_t>(item.offset);
+        chain.assign(from, from + static_cast<std::ptrdiff_t>(item.length));
+        int node = item.node;
+        if (!contains(chain, node))
+            chain.push_back(node);
+        if (static_cast<int>(chain.size()) > limit)
+            continue;
+        int next = firstOutside(node, chain);
+        // A node whose neighbours are all in its chain ends the whole search, queue and all.
+        if (next < 0)
+            return;
+        while (!contains(chain, next)) {
+            chain.push_back(next);
+            const std::span<const int> around = graph.neighboursOf(next);
+            if (around.empty())
+                break;
+            if (around.size() > 1 && !contains(chain, around.front())) {
+                for (std::size_t k = 1; k < around.size(); ++k) {
+                    if (contains(chain, around[k]))
+                        continue;
+                    walk.queue.push_back({around[k], walk.stored.size(), chain.size()});
+                    walk.stored.insert(walk.stored.end(), chain.begin(), chain.end());
+                }
+            }
+            node = next;
+            next = firstOutside(node, chain);
+            if (next < 0)
+                break;
+        }
+        found(chain);
+    }
+}
+
 // A pair ready for the search: its addresses in the caller's orientation and their columns.
 struct PreparedPair {
     int a1;
@@ -243,52 +307,10 @@ ColumnSpan find_pos_min_max(int position, int column)
 
 std::vector<std::vector<int>> find_way(int start, const NodeGraph& graph, int limit)
 {
-    struct Item {
-        int node;
-        std::vector<int> chain;
-    };
-    const auto firstOutside = [&graph](int node, const std::vector<int>& chain) {
-        for (const int neighbour : graph.neighbours[static_cast<std::size_t>(node)]) {
-            if (!contains(chain, neighbour))
-                return neighbour;
-        }
-        return -1;
-    };
-
+    ChainWalk walk;
     std::vector<std::vector<int>> found;
-    std::deque<Item> queue;
-    queue.push_back({start, {}});
-    while (!queue.empty()) {
-        Item item = std::move(queue.front());
-        queue.pop_front();
-        std::vector<int>& chain = item.chain;
-        int node = item.node;
-        if (!contains(chain, node))
-            chain.push_back(node);
-        if (static_cast<int>(chain.size()) > limit)
-            continue;
-        int next = firstOutside(node, chain);
-        // A node whose neighbours are all in its chain ends the whole search, queue and all.
-        if (next < 0)
-            return found;
-        while (!contains(chain, next)) {
-            chain.push_back(next);
-            const std::vector<int>& around = graph.neighbours[static_cast<std::size_t>(next)];
-            if (around.empty())
-                break;
-            if (around.size() > 1 && !contains(chain, around.front())) {
-                for (std::size_t k = 1; k < around.size(); ++k) {
-                    if (!contains(chain, around[k]))
-                        queue.push_back({around[k], chain});
-                }
-            }
-            node = next;
-            next = firstOutside(node, chain);
-            if (next < 0)
-                break;
-        }
-        found.push_back(std::move(chain));
-    }
+    walkChains(start, graph, limit, walk,
+               [&found](const std::vector<int>& chain) { found.push_back(chain); });
     return found;
 }
 
@@ -311,25 +333,40 @@ std::vector<RxPair> order_rx_pairs(const std::vector<RxPair>& pairs, const std::
     std::vector<RxPair> remaining = pairs;
     std::vector<RxPair> result;
     result.reserve(pairs.size());
-    graph.neighbours.resize(nodeCount);
+    std::vector<std::array<int, 2>> ends;  // the node indices of each remaining pair
+    ends.reserve(pairs.size());
+    std::vector<std::size_t> filled(nodeCount);
+    graph.first.resize(nodeCount + 1);
+    graph.neighbours.reserve(2 * pairs.size());
     std::vector<int> starts;
+    starts.reserve(nodeCount);
+    std::vector<int> best;
+    best.reserve(nodeCount + 1);
+    ChainWalk walk;
     while (!remaining.empty()) {
         const int limit = static_cast<int>(remaining.size()) + 1;
 
-        for (std::vector<int>& list : graph.neighbours)
-            list.clear();
-        // Node by node in ascending order, pair by pair in list order: one pass over the pairs
-        // fills every node's list in the same order.
+        // Node by node in ascending order, pair by pair in list order: counting the neighbours
+        // first, then one pass over the pairs fills every node's list in the same order.
+        ends.clear();
+        std::fill(graph.first.begin(), graph.first.end(), 0);
         for (const RxPair& pair : remaining) {
-            const int first = indexOf(pair[0]);
-            const int second = indexOf(pair[1]);
-            graph.neighbours[static_cast<std::size_t>(first)].push_back(second);
-            graph.neighbours[static_cast<std::size_t>(second)].push_back(first);
+            ends.push_back({indexOf(pair[0]), indexOf(pair[1])});
+            ++graph.first[static_cast<std::size_t>(ends.back()[0]) + 1];
+            ++graph.first[static_cast<std::size_t>(ends.back()[1]) + 1];
+        }
+        for (std::size_t i = 0; i < nodeCount; ++i)
+            graph.first[i + 1] += graph.first[i];
+        graph.neighbours.resize(graph.first[nodeCount]);
+        std::copy(graph.first.begin(), graph.first.end() - 1, filled.begin());
+        for (const auto& [a, b] : ends) {
+            graph.neighbours[filled[static_cast<std::size_t>(a)]++] = b;
+            graph.neighbours[filled[static_cast<std::size_t>(b)]++] = a;
         }
 
         starts.clear();
         for (std::size_t i = 0; i < nodeCount; ++i) {
-            if (graph.neighbours[i].size() == 1)
+            if (graph.first[i + 1] - graph.first[i] == 1)
                 starts.push_back(static_cast<int>(i));
         }
         if (starts.empty()) {
@@ -338,14 +375,14 @@ std::vector<RxPair> order_rx_pairs(const std::vector<RxPair>& pairs, const std::
         }
 
         // The longest chain; among equally long ones the one with the smaller first node, then
-        // the one found first.
-        std::vector<int> best;
+        // the one found first. Chains are judged as the walks find them; only the best is kept.
+        best.clear();
         for (const int start : starts) {
-            for (std::vector<int>& chain : find_way(start, graph, limit)) {
+            walkChains(start, graph, limit, walk, [&best](const std::vector<int>& chain) {
                 if (best.empty() || chain.size() > best.size()
                     || (chain.size() == best.size() && chain.front() < best.front()))
-                    best = std::move(chain);
-            }
+                    best.assign(chain.begin(), chain.end());
+            });
         }
 
         for (std::size_t k = 0; k + 1 < best.size(); ++k) {
@@ -396,6 +433,7 @@ SwitchMatrixResult switchmatrix(int channels,
 
     std::vector<RxPair> pairs = Rxpa;
     std::vector<int> nodes;
+    nodes.reserve(2 * pairs.size());
     for (RxPair& pair : pairs) {
         if (pair[0] > pair[1])
             std::swap(pair[0], pair[1]);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace qv {
@@ -118,11 +120,18 @@ struct ColumnSpan {
 };
 ColumnSpan find_pos_min_max(int position, int column);
 
-// The graph of the remaining pairs over the ascending distinct addresses: `neighbours[i]` lists
-// the node indices joined to node i, in the order of the pairs.
+// The graph of the remaining pairs over the ascending distinct addresses. The neighbours of node
+// i (node indices, in the order of the pairs) are `neighbours[first[i]]` up to `first[i + 1]`.
 struct NodeGraph {
     std::vector<int> nodes;
-    std::vector<std::vector<int>> neighbours;
+    std::vector<std::size_t> first;
+    std::vector<int> neighbours;
+
+    std::span<const int> neighboursOf(int node) const
+    {
+        const auto i = static_cast<std::size_t>(node);
+        return {neighbours.data() + first[i], first[i + 1] - first[i]};
+    }
 };
 
 // The chains (node indices) that the walk from `start` finds, each at most `limit` nodes long.

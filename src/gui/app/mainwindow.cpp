@@ -18,6 +18,8 @@
 #include "app/overviewtab.h"
 #include "app/resourcepath.h"
 #include "ordering/optimizetab.h"
+#include "spread/cabletabs.h"
+#include "spread/layoutclass.h"
 #include "app/statisticspanel.h"
 
 namespace {
@@ -61,6 +63,7 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& settingsPath, QWidget* p
     model_.earthw = width() - canvasMargin;
 
     widgets();
+    createLayoutView();
     model_.readsettings();
     model_.loadchanneltestlists();
     model_.spread.spreadupdated = false;
@@ -151,6 +154,8 @@ void MainWindow::widgets()
     tabs_->addTab(optimize_, QStringLiteral("Rollalong Gap Optimization"));
     tabs_->setTabVisible(optimizeTab, false);
     tabs_->setCurrentIndex(overviewTab);
+    cableTabs_ = new CableTabs(tabs_, firstCableTab, model_.spread, this);
+    connect(cableTabs_, &CableTabs::edited, this, &MainWindow::refreshFromModel);
 
     // Until a protocol is begun the pseudosection tab holds only this button; the protocol
     // design view takes the tab's whole space once it exists.
@@ -216,6 +221,9 @@ void MainWindow::refreshFromModel()
     showText(overview_->protocolNameEntry(), fromModel(model_.protocolname));
     showText(overview_->protocolDescriptionEntry(), fromModel(model_.protocoldescription));
     overview_->statisticsPanel()->showModel(model_);
+    if (layoutclass_)
+        layoutclass_->showModel();
+    cableTabs_->sync();
 }
 
 void MainWindow::protocolwork()
@@ -272,7 +280,8 @@ bool MainWindow::resetspread()
     if (hadProtocolView && !model_.protocolviewexists)
         removeProtocolView();
     optimize_->newdataset();
-    removeCableTabs();
+    // The cables are gone; their tabs go before anything else can reach them.
+    cableTabs_->sync();
     resetLayoutView();
     refreshFromModel();
     return true;
@@ -287,16 +296,6 @@ bool MainWindow::protocolreset()
     optimize_->newdataset();
     refreshFromModel();
     return true;
-}
-
-void MainWindow::removeCableTabs()
-{
-    while (tabs_->count() > firstCableTab) {
-        const int last = tabs_->count() - 1;
-        QWidget* page = tabs_->widget(last);
-        tabs_->removeTab(last);
-        page->deleteLater();
-    }
 }
 
 void MainWindow::aboutwin()

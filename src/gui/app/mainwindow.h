@@ -16,7 +16,9 @@ namespace qv {
 class VisualModel;
 }
 
+class CableTabs;
 class Dialogs;
+class Layoutclass;
 class OptimizeTab;
 class OverviewTab;
 class QAction;
@@ -50,6 +52,8 @@ public:
     void refreshFromModel();
 
     QTabWidget* tabs() const { return tabs_; }
+    // The Surface Layout tab's view.
+    Layoutclass* layoutView() const { return layoutclass_; }
 
     // The flows behind the buttons and the menu.
     void protocolwork();
@@ -78,7 +82,6 @@ private:
                            std::function<void()> flow);
     void bindEntries();
     void bindStatistics();
-    void removeCableTabs();
     // Asks "Save Protocol Data" when the protocol was modified and saves on Yes. Returns false
     // when the question was closed without an answer and the reset is to be abandoned.
     bool offerToSaveProtocol();
@@ -115,6 +118,8 @@ private:
     void removeProtocolView();
     void transferVisualToDataset();
     void resetLayoutView();
+    // Builds the Surface Layout tab's view once the window's widgets exist.
+    void createLayoutView();
     std::size_t protocolViewConfigurationCount() const;
 
     Dialogs& dialogs_;
@@ -136,6 +141,8 @@ private:
     OverviewTab* overview_ = nullptr;
     QFrame* earthview_ = nullptr;
     QFrame* layout_ = nullptr;
+    Layoutclass* layoutclass_ = nullptr;
+    CableTabs* cableTabs_ = nullptr;
     OptimizeTab* optimize_ = nullptr;
     QPushButton* newprotocol_ = nullptr;
     QPointer<QWidget> protocolView_;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/mainwindow.h"
+#include "spread/layoutclass.h"
 #include "ordering/optimizetab.h"
 
 // The real protocol design view replaces this empty placeholder when the design view is built.
@@ -30,9 +31,29 @@ void MainWindow::transferVisualToDataset()
 {
 }
 
-// Clearing the layout canvas, its checks and the overlap switch arrives with the layout view.
+// "Restart Spread and Protocol" on the Surface Layout tab, after the model was reset (its checks
+// cleared, the overlap layout switched off, the stations and cables emptied, the slider enabled):
+// the layout is drawn anew.
 void MainWindow::resetLayoutView()
 {
+    layoutclass_->enable3dButton();
+    layoutclass_->update(false);
+}
+
+void MainWindow::createLayoutView()
+{
+    layoutclass_ = new Layoutclass(model_, layout_);
+    // Every redraw of the layout goes through `spreadStructureChanged`, so that the cable tabs
+    // show whatever the redraw's rules changed in the model.
+    connect(layoutclass_, &Layoutclass::redrawNeeded, this, [this](bool freshopen) {
+        spreadStructureChanged(freshopen);
+        refreshFromModel();
+    });
+    connect(layoutclass_, &Layoutclass::modelEdited, this, &MainWindow::refreshFromModel);
+    connect(layoutclass_, &Layoutclass::saveSpreadRequested, this, [this] {
+        saveSpreadFileFlow();
+        refreshFromModel();
+    });
 }
 
 // Counting the view's configurations arrives with the design view.
@@ -80,7 +101,9 @@ const qv::VisualModel* MainWindow::protocolViewModel() const
     return nullptr;
 }
 
-// The cable tabs and the layout picture arrive with the layout view.
-void MainWindow::spreadStructureChanged(bool /*freshopen*/)
+// The layout is redrawn first: its rules (the overlap-mode copy, the half-activation rule) may
+// change the model that the cable tabs then show.
+void MainWindow::spreadStructureChanged(bool freshopen)
 {
+    layoutclass_->update(freshopen);
 }

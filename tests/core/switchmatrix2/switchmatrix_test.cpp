@@ -295,9 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{"RemoteElectrodeHasNoLine", {}, 0, 5, 0, std::nullopt, {}}),
     [](const ::testing::TestParamInfo<ConnectionCase>& info) { return info.param.name; });
 
-// --- Helpers -------------------------------------------------------------------------------------
+// --- Steps of the assignment
+// -------------------------------------------------------------------------------------
 
-TEST(SwitchMatrixHelpers, BoardColumnOfAnAddress)
+TEST(SwitchMatrixSteps, BoardColumnOfAnAddress)
 {
     const std::vector<std::pair<int, std::optional<int>>> cases{{-1, std::nullopt},
                                                                 {0, std::nullopt},
@@ -315,7 +316,7 @@ TEST(SwitchMatrixHelpers, BoardColumnOfAnAddress)
         EXPECT_EQ(qv::whatboard(address), column) << "address " << address;
 }
 
-TEST(SwitchMatrixHelpers, NearestOccurrenceTakesTheLowerColumnOnATie)
+TEST(SwitchMatrixSteps, NearestOccurrenceTakesTheLowerColumnOnATie)
 {
     const MatrixRow row{7, 0, 7, 0, 7};
     EXPECT_EQ(qv::find_row_pos(row, 7, 1), 0);
@@ -324,7 +325,7 @@ TEST(SwitchMatrixHelpers, NearestOccurrenceTakesTheLowerColumnOnATie)
     EXPECT_EQ(qv::find_row_pos(row, 8, 2), std::nullopt);
 }
 
-TEST(SwitchMatrixHelpers, ExtensionSpanJoinsTheSegmentToTheColumn)
+TEST(SwitchMatrixSteps, ExtensionSpanJoinsTheSegmentToTheColumn)
 {
     EXPECT_EQ(qv::find_pos_min_max(3, 0), (qv::ColumnSpan{0, 2}));
     EXPECT_EQ(qv::find_pos_min_max(0, 2), (qv::ColumnSpan{1, 2}));
@@ -332,7 +333,7 @@ TEST(SwitchMatrixHelpers, ExtensionSpanJoinsTheSegmentToTheColumn)
     EXPECT_GT(none.first, none.last);
 }
 
-TEST(SwitchMatrixHelpers, OrderingStartsAtTheEndOfAChain)
+TEST(SwitchMatrixSteps, OrderingStartsAtTheEndOfAChain)
 {
     // 40 is shared by all pairs and lists its neighbours in pair order 3, 1, 4, 2. The walk from
     // 1 goes on to 3 and queues 4 and 2; the queued branch to 4 finds every neighbour used and
@@ -344,7 +345,7 @@ TEST(SwitchMatrixHelpers, OrderingStartsAtTheEndOfAChain)
               (std::vector<RxPair>{{5, 6}, {6, 7}, {1, 2}}));
 }
 
-TEST(SwitchMatrixHelpers, OrientationFollowsEachPairAsGiven)
+TEST(SwitchMatrixSteps, OrientationFollowsEachPairAsGiven)
 {
     EXPECT_EQ(qv::resort_to_orig({{1, 2}, {2, 3}}, {{2, 3}, {2, 1}}),
               (std::vector<RxPair>{{2, 1}, {2, 3}}));
