@@ -111,7 +111,8 @@ QList<QPair<QString, QWidget*>> editableWidgets(const CableTab* tab)
     widgets << qMakePair(QStringLiteral("backwards"), static_cast<QWidget*>(tab->backwardsCheck()))
             << qMakePair(QStringLiteral("overlap"), static_cast<QWidget*>(tab->overlapCheck()));
     if (tab->boreholeSlider())
-        widgets << qMakePair(QStringLiteral("slider"), static_cast<QWidget*>(tab->boreholeSlider()));
+        widgets << qMakePair(QStringLiteral("slider"),
+                             static_cast<QWidget*>(tab->boreholeSlider()));
     return widgets;
 }
 
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void typedCoordinates_data();
     void typedCoordinates();
     void checksWriteTheModelAndRunTheirRules();
+    void addressEntriesShowTheAddressesInUse();
 };
 
 void CableTabsTest::tabsFollowTheLineOrderAndKeepTheirWidgets()
@@ -236,9 +238,8 @@ void CableTabsTest::toggleButtons()
     const QList<int> onCable3 = QList<int>{0} + flippedOnCable3;
     for (const auto& [place, unchecked] : {std::pair{1, flippedOnCable2}, std::pair{2, onCable3}}) {
         CableTab* tab = showCableTab(fixture, place);
-        QCOMPARE(tab->line(0).active->text(),
-                 place == 1 ? QStringLiteral("Electrode Id: 21")
-                            : QStringLiteral("Electrode overlapping"));
+        QCOMPARE(tab->line(0).active->text(), place == 1 ? QStringLiteral("Electrode Id: 21")
+                                                         : QStringLiteral("Electrode overlapping"));
         QPushButton* button = tab->toggleButton(kind);
         QCOMPARE(button->text(), buttonText);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -310,8 +311,8 @@ void CableTabsTest::lockAndUnlock()
     QVERIFY(model.spread.spreaddisabled);
     for (int place = 0; place < cableCount; ++place)
         for (const auto& [what, widget] : editableWidgets(cableTab(fixture, place)))
-            QVERIFY2(!widget->isEnabled(), qPrintable(what + QStringLiteral(" on tab ") +
-                                                      QString::number(place)));
+            QVERIFY2(!widget->isEnabled(),
+                     qPrintable(what + QStringLiteral(" on tab ") + QString::number(place)));
 
     fixture.action(QStringLiteral("resetProtocolAction"))->trigger();
     QVERIFY(!model.spread.spreaddisabled);
@@ -329,8 +330,10 @@ void CableTabsTest::lockAndUnlock()
         }
         QVERIFY(tab->toggleButton(qv::ToggleKind::All)->isEnabled());
     }
-    QVERIFY(cableTab(fixture, 1)->line(3).active->text() == QStringLiteral("Electrode overlapping"));
-    QVERIFY(cableTab(fixture, 4)->line(0).active->text() == QStringLiteral("Electrode overlapping"));
+    QVERIFY(cableTab(fixture, 1)->line(3).active->text()
+            == QStringLiteral("Electrode overlapping"));
+    QVERIFY(cableTab(fixture, 4)->line(0).active->text()
+            == QStringLiteral("Electrode overlapping"));
     QVERIFY(cableTab(fixture, 0)->boreholeSlider()->isEnabled());
     // Cable 4 overlaps at its start, so the cable before it cannot take the overlap.
     QVERIFY(!cableTab(fixture, 3)->overlapCheck()->isEnabled());
@@ -416,6 +419,35 @@ void CableTabsTest::checksWriteTheModelAndRunTheirRules()
     QVERIFY(!overlapLine.active->isEnabled());
     QVERIFY(!overlapLine.x->isEnabled());
     QCOMPARE(labels(cableTab(fixture, 1)), numbered(QStringLiteral("Electrode Id: "), 4, 7));
+}
+
+void CableTabsTest::addressEntriesShowTheAddressesInUse()
+{
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    qv::GUIdata& model = fixture.window->model();
+    model.spread.electrodes = 4;
+    model.insertnewcable({.rightofQV = false});
+    model.insertnewcable({.rightofQV = true});
+    redraw(fixture);
+    CableTab* second = showCableTab(fixture, 1);
+
+    // The even ids 6 and 8 go off; the next redraw half-activates the cable, which takes the
+    // addresses of its odd slots away.
+    QTest::mouseClick(second->toggleButton(qv::ToggleKind::Even), Qt::LeftButton);
+    QCOMPARE(column(second, &CableTab::SlotLine::address), numbered({}, 33, 36));
+    redraw(fixture);
+    QCOMPARE(column(second, &CableTab::SlotLine::address),
+             (QStringList{QStringLiteral("33"), QStringLiteral("0"), QStringLiteral("34"),
+                          QStringLiteral("0")}));
+
+    // Typing cannot change an address.
+    QLineEdit* entry = second->line(0).address;
+    QVERIFY(entry->isReadOnly());
+    entry->setFocus();
+    QTest::keyClicks(entry, QStringLiteral("7"));
+    QCOMPARE(entry->text(), QStringLiteral("33"));
+    QCOMPARE(model.spread.surfaceCable(2).switchaddress(0), 33);
 }
 
 QTEST_MAIN(CableTabsTest)

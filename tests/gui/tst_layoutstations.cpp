@@ -53,8 +53,9 @@ QList<int> selectedRows(const LayoutDriver& layout)
 // Where the canvas draws model X `x` while the axis runs from `minx` to `maxx`.
 double drawnX(const LayoutDriver& layout, double x, double maxx, double minx = 0)
 {
-    return qv::xytolayout(x, 0, {layout.layout()->layoutwidth(), layout.layout()->layoutheight(),
-                                 maxx, 0, minx, true})
+    return qv::xytolayout(x, 0,
+                          {layout.layout()->layoutwidth(), layout.layout()->layoutheight(), maxx, 0,
+                           minx, true})
         .x;
 }
 

@@ -138,8 +138,7 @@ void LayoutViewTest::workedExampleThroughTheMenus()
     QCOMPARE(addresses(spread.surfaceCable(4)), run(49, 64));
     QCOMPARE(ids(spread.surfaceCable(1)), run(1, 16));
     QCOMPARE(ids(spread.surfaceCable(4)), run(49, 64));
-    QCOMPARE(cableTabTitles(fixture),
-             (QStringList{"Cable 1", "Cable 2", "Cable 3", "Cable 4"}));
+    QCOMPARE(cableTabTitles(fixture), (QStringList{"Cable 1", "Cable 2", "Cable 3", "Cable 4"}));
 
     // The picture follows: the main unit box between cables 2 and 3.
     const double box = layout.mainUnitBox().x;

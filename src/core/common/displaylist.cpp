@@ -75,39 +75,41 @@ bool CanvasItem::hasTag(const std::string& tag) const
 double distanceToItem(const CanvasItem& item, CanvasPoint point)
 {
     switch (item.shape) {
-    case ItemShape::Line: {
-        if (item.points.empty())
-            return std::numeric_limits<double>::infinity();
-        double nearest = std::hypot(point.x - item.points[0].x, point.y - item.points[0].y);
-        for (std::size_t i = 1; i < item.points.size(); ++i)
-            nearest = std::min(nearest,
-                               distanceToSegment(point, item.points[i - 1], item.points[i]));
-        return std::max(nearest - item.width / 2.0, 0.0);
-    }
-    case ItemShape::Oval:
-        return distanceToOval(item, point);
-    case ItemShape::Rectangle: {
-        const Box box = boundingBox(item);
-        return std::max(
-            distanceToBox(point, box.left, box.top, box.right, box.bottom) - item.width / 2.0,
-            0.0);
-    }
-    case ItemShape::Picture: {
-        if (item.points.empty())
-            return std::numeric_limits<double>::infinity();
-        const CanvasPoint c = item.points[0];
-        return distanceToBox(point, c.x - item.pictureWidth / 2.0, c.y - item.pictureHeight / 2.0,
-                             c.x + item.pictureWidth / 2.0, c.y + item.pictureHeight / 2.0);
-    }
-    case ItemShape::Text:
-        if (item.points.empty())
-            return std::numeric_limits<double>::infinity();
-        return std::hypot(point.x - item.points[0].x, point.y - item.points[0].y);
+        case ItemShape::Line: {
+            if (item.points.empty())
+                return std::numeric_limits<double>::infinity();
+            double nearest = std::hypot(point.x - item.points[0].x, point.y - item.points[0].y);
+            for (std::size_t i = 1; i < item.points.size(); ++i)
+                nearest =
+                    std::min(nearest, distanceToSegment(point, item.points[i - 1], item.points[i]));
+            return std::max(nearest - item.width / 2.0, 0.0);
+        }
+        case ItemShape::Oval:
+            return distanceToOval(item, point);
+        case ItemShape::Rectangle: {
+            const Box box = boundingBox(item);
+            return std::max(
+                distanceToBox(point, box.left, box.top, box.right, box.bottom) - item.width / 2.0,
+                0.0);
+        }
+        case ItemShape::Picture: {
+            if (item.points.empty())
+                return std::numeric_limits<double>::infinity();
+            const CanvasPoint c = item.points[0];
+            return distanceToBox(point, c.x - item.pictureWidth / 2.0,
+                                 c.y - item.pictureHeight / 2.0, c.x + item.pictureWidth / 2.0,
+                                 c.y + item.pictureHeight / 2.0);
+        }
+        case ItemShape::Text:
+            if (item.points.empty())
+                return std::numeric_limits<double>::infinity();
+            return std::hypot(point.x - item.points[0].x, point.y - item.points[0].y);
     }
     return std::numeric_limits<double>::infinity();
 }
 
-std::optional<std::size_t> topmostItemAt(const DisplayList& items, CanvasPoint point,
+std::optional<std::size_t> topmostItemAt(const DisplayList& items,
+                                         CanvasPoint point,
                                          double closeEnough)
 {
     for (std::size_t i = items.size(); i-- > 0;)

@@ -22,10 +22,10 @@ struct CanvasItem {
     // Line: its points in order. Oval and Rectangle: two opposite corners of the bounding box.
     // Text and Picture: the centre.
     std::vector<CanvasPoint> points;
-    std::string outline;  // line colour, outline colour of an oval or rectangle, text colour
-    std::string fill;     // fill of an oval or rectangle; empty: not filled
-    double width = 1.0;   // line width, outline width
-    std::string text;     // Text: the text shown. Picture: the picture's file name
+    std::string outline;        // line colour, outline colour of an oval or rectangle, text colour
+    std::string fill;           // fill of an oval or rectangle; empty: not filled
+    double width = 1.0;         // line width, outline width
+    std::string text;           // Text: the text shown. Picture: the picture's file name
     double pictureWidth = 0.0;  // Picture: its size in pixels
     double pictureHeight = 0.0;
     std::vector<std::string> tags;
@@ -46,7 +46,8 @@ double distanceToItem(const CanvasItem& item, CanvasPoint point);
 
 // The topmost item whose drawn area lies within `closeEnough` pixels of the point: the item a
 // click there lands on.
-std::optional<std::size_t> topmostItemAt(const DisplayList& items, CanvasPoint point,
+std::optional<std::size_t> topmostItemAt(const DisplayList& items,
+                                         CanvasPoint point,
                                          double closeEnough = 1.0);
 
 // The item nearest to the point; of equally near items the topmost.

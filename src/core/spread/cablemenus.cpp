@@ -140,8 +140,8 @@ std::optional<MenuEntries> cabledropmenuEntries(const Spread& spread, int cable)
         MenuEntries atEnd;
         if (last && side == Side::Right) {
             if (spread.roomatQV({.rightof = true, .newcablenr = cable}))
-                atEnd.push_back(entry("Add QV Cable at the End of  Cable " + n,
-                                      addCable({.rightofQV = true})));
+                atEnd.push_back(
+                    entry("Add QV Cable at the End of  Cable " + n, addCable({.rightofQV = true})));
             if (electrodes == 21
                 && spread.roomatQV({.slots = half, .rightof = true, .newcablenr = cable}))
                 atEnd.push_back(entry("Add half-activated QV Cable at the End of  Cable " + n,
@@ -154,7 +154,8 @@ std::optional<MenuEntries> cabledropmenuEntries(const Spread& spread, int cable)
             if (spread.roomatQV({.slots = electrodes, .rightof = false, .newcablenr = 1}))
                 atStart.push_back(entry("Add QV Cable at the Start of Cable " + n,
                                         addCable({.rightofQV = false})));
-            if (electrodes == 21 && spread.roomatQV({.slots = half, .rightof = false, .newcablenr = 1}))
+            if (electrodes == 21
+                && spread.roomatQV({.slots = half, .rightof = false, .newcablenr = 1}))
                 atStart.push_back(entry("Add half-activated QV Cable at the Start of Cable " + n,
                                         addCable({.rightofQV = false, .deactivatehalf = true})));
             atStart.push_back(entry("Add ES Cable at the Start of Cable " + n,
@@ -164,10 +165,10 @@ std::optional<MenuEntries> cabledropmenuEntries(const Spread& spread, int cable)
                     entry("Add half-activated ES Cable at the Start of Cable " + n,
                           addCable({.rightofQV = false, .EScable = true, .deactivatehalf = true})));
                 if (spread.roomatQV({.slots = half, .rightof = false, .newcablenr = 1}))
-                    atStart.push_back(entry("Add ES-QV shared Cable at the Start of Cable " + n,
-                                            addCable({.rightofQV = false,
-                                                      .deactivatehalf = true,
-                                                      .ESonotherhalf = true})));
+                    atStart.push_back(entry(
+                        "Add ES-QV shared Cable at the Start of Cable " + n,
+                        addCable(
+                            {.rightofQV = false, .deactivatehalf = true, .ESonotherhalf = true})));
             }
         }
         addGroup(menu, std::move(atStart));
@@ -213,24 +214,24 @@ void applyLayoutAction(GUIdata& app, const LayoutAction& action)
 {
     Spread& spread = app.spread;
     switch (action.kind) {
-    case LayoutAction::Kind::AddCable:
-        app.insertnewcable(action.cable);
-        break;
-    case LayoutAction::Kind::AddBorehole:
-        spread.insertnewborehole(action.number, action.after);
-        break;
-    case LayoutAction::Kind::DeleteCable:
-        spread.delcable(action.number);
-        break;
-    case LayoutAction::Kind::DeleteBorehole:
-        spread.deleteborehole(action.number);
-        break;
-    case LayoutAction::Kind::Exclude:
-        exclude(spread, action.number);
-        break;
-    case LayoutAction::Kind::Include:
-        include(spread, action.number);
-        break;
+        case LayoutAction::Kind::AddCable:
+            app.insertnewcable(action.cable);
+            break;
+        case LayoutAction::Kind::AddBorehole:
+            spread.insertnewborehole(action.number, action.after);
+            break;
+        case LayoutAction::Kind::DeleteCable:
+            spread.delcable(action.number);
+            break;
+        case LayoutAction::Kind::DeleteBorehole:
+            spread.deleteborehole(action.number);
+            break;
+        case LayoutAction::Kind::Exclude:
+            exclude(spread, action.number);
+            break;
+        case LayoutAction::Kind::Include:
+            include(spread, action.number);
+            break;
     }
 }
 

@@ -14,8 +14,8 @@ class GUIdata;
 struct LayoutAction {
     enum class Kind { AddCable, AddBorehole, DeleteCable, DeleteBorehole, Exclude, Include };
     Kind kind = Kind::AddCable;
-    NewCable cable;    // AddCable: where and what kind
-    int number = 0;    // the surface cable or the borehole cable (counted from 1) it is about
+    NewCable cable;     // AddCable: where and what kind
+    int number = 0;     // the surface cable or the borehole cable (counted from 1) it is about
     bool after = true;  // AddBorehole: at the cable's right end
 };
 

@@ -97,15 +97,15 @@ bool typeCoordinate(cableclass& cable, int slot, CoordinateAxis axis, const std:
     if (!parseReal(text, value) || !std::isfinite(value))
         return false;
     switch (axis) {
-    case CoordinateAxis::X:
-        cable.setX(slot, value);
-        break;
-    case CoordinateAxis::Y:
-        cable.setY(slot, value);
-        break;
-    case CoordinateAxis::Z:
-        cable.setZ(slot, value);
-        break;
+        case CoordinateAxis::X:
+            cable.setX(slot, value);
+            break;
+        case CoordinateAxis::Y:
+            cable.setY(slot, value);
+            break;
+        case CoordinateAxis::Z:
+            cable.setZ(slot, value);
+            break;
     }
     return true;
 }

@@ -14,13 +14,13 @@ namespace qv {
 
 namespace {
 
-constexpr double boxsize = 18.0;       // half-size of the main unit and ES boxes
-constexpr double boxEdgeGap = 2.0;     // a box pushed inside the canvas keeps this from the edge
+constexpr double boxsize = 18.0;    // half-size of the main unit and ES boxes
+constexpr double boxEdgeGap = 2.0;  // a box pushed inside the canvas keeps this from the edge
 constexpr double electrodeRadius = 3.0;
 constexpr double boreholeRadius = 15.0;
 constexpr double cableWidth = 4.0;
 constexpr double boxLineWidth = 2.0;
-constexpr double boxLineGap = 3.0;     // box lines end this far above and below the electrode
+constexpr double boxLineGap = 3.0;  // box lines end this far above and below the electrode
 
 int floorDiv(int a, int b)
 {
@@ -146,7 +146,9 @@ private:
     }
     BoxSearch findboxes() const;
     CanvasPoint boxcentre(int position) const;
-    void drawjoints(DisplayList& canvas, const std::vector<int>& section, int position,
+    void drawjoints(DisplayList& canvas,
+                    const std::vector<int>& section,
+                    int position,
                     bool jointAtBox) const;
 
     const Spread& spread_;
@@ -305,8 +307,7 @@ LayoutDrawer::BoxSearch LayoutDrawer::findboxes() const
             if (boxedSections.count(section))
                 continue;
             std::optional<int> position;
-            if (mod64(address) == 1
-                && (k != slots - 1 || (cable->backwards() && k != 0))) {
+            if (mod64(address) == 1 && (k != slots - 1 || (cable->backwards() && k != 0))) {
                 if (surface > 0)
                     position = surface;
                 else if (hole && !hole->after)
@@ -363,7 +364,9 @@ CanvasPoint LayoutDrawer::boxcentre(int position) const
     return centre;
 }
 
-void LayoutDrawer::drawjoints(DisplayList& canvas, const std::vector<int>& section, int position,
+void LayoutDrawer::drawjoints(DisplayList& canvas,
+                              const std::vector<int>& section,
+                              int position,
                               bool jointAtBox) const
 {
     for (int t : section) {
@@ -380,8 +383,7 @@ void LayoutDrawer::drawjoints(DisplayList& canvas, const std::vector<int>& secti
         const bool rightOfBox = t - 1 > position;
         const char* name = a.y == b.y ? (rightOfBox ? CJimage : CJimagebackwards)
                                       : (rightOfBox ? CJimagerotated : CJimagerotatedbackwards);
-        const CanvasPoint mid =
-            xytolayout((a.x + b.x) / 2.0 + shift_, (a.y + b.y) / 2.0, mapping_);
+        const CanvasPoint mid = xytolayout((a.x + b.x) / 2.0 + shift_, (a.y + b.y) / 2.0, mapping_);
         canvas.push_back(picture(mid, name, sizes_.jointWidth, sizes_.jointHeight));
     }
 }
@@ -443,8 +445,8 @@ void LayoutDrawer::drawQVES(DisplayList& canvas) const
             if (rightEnd.x > right) {
                 lines.push_back(line({right, top}, {rightEnd.x, rightEnd.y - boxLineGap}, colour,
                                      boxLineWidth));
-                lines.push_back(line({right, bottom}, {rightEnd.x, rightEnd.y + boxLineGap},
-                                     colour, boxLineWidth));
+                lines.push_back(line({right, bottom}, {rightEnd.x, rightEnd.y + boxLineGap}, colour,
+                                     boxLineWidth));
             }
             if (leftEnd.x < left) {
                 lines.push_back(
@@ -484,16 +486,16 @@ std::vector<int> computeQVEScable(const Spread& spread)
 std::string cablecolour(int lineposition, int wiring)
 {
     switch (wiring * (lineposition % 2 + 2)) {
-    case 2:
-        return "red";
-    case 3:
-        return "yellow";
-    case 4:
-        return "blue";
-    case 6:
-        return "green";
-    default:
-        return "purple";
+        case 2:
+            return "red";
+        case 3:
+            return "yellow";
+        case 4:
+            return "blue";
+        case 6:
+            return "green";
+        default:
+            return "purple";
     }
 }
 
@@ -528,7 +530,9 @@ std::vector<int> axisticks(double minx, double maxx)
     return ticks;
 }
 
-LayoutPicture drawlayout(const Spread& spread, int width, int height,
+LayoutPicture drawlayout(const Spread& spread,
+                         int width,
+                         int height,
                          const LayoutPictureSizes& sizes)
 {
     LayoutPicture picture;

@@ -65,7 +65,9 @@ std::vector<int> axisticks(double minx, double maxx);
 // station: cables, electrodes, borehole symbols, the main unit and ES boxes with their lines and
 // the cable joints, and the horizontal axis. Reads the model only; the rules that a redraw
 // applies to the model (`Spread::redrawrules`) run before it.
-LayoutPicture drawlayout(const Spread& spread, int width, int height,
+LayoutPicture drawlayout(const Spread& spread,
+                         int width,
+                         int height,
                          const LayoutPictureSizes& sizes = {});
 
 // The menu a click on the drawing canvas opens: the topmost item under the pointer decides the

@@ -20,6 +20,11 @@ void Spread::updateborecabletabs()
             if (entry.cablenumber == number && entry.after)
                 borecabletabs.push_back(entry.cable.get());
     }
+    refreshHangingPoints();
+}
+
+void Spread::refreshHangingPoints()
+{
     // A borehole cable hangs at the first or last slot of its surface cable.
     for (BoreholeEntry& entry : boreholetabs) {
         if (entry.cablenumber < 1 || entry.cablenumber > surfaceCableCount())

@@ -58,8 +58,14 @@ void Spread::reorderoverlaps(bool newfile)
     }
 
     setelectrodeids();
+    // Surface cables first, so that every borehole cable hangs where its surface cable now ends.
     for (cableclass* cable : borecabletabs)
-        addcoordinates(*cable, !newfile);
+        if (!cable->borehole)
+            addcoordinates(*cable, !newfile);
+    refreshHangingPoints();
+    for (cableclass* cable : borecabletabs)
+        if (cable->borehole)
+            addcoordinates(*cable, !newfile);
 }
 
 bool Spread::testoverlap() const

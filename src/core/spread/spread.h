@@ -110,6 +110,9 @@ public:
 
     // --- Line order, names, ids, coordinates ------------------------------------------------
     void updateborecabletabs();
+    // Moves every borehole cable's hanging point (and its slots' X and Y) to its surface cable's
+    // end slot.
+    void refreshHangingPoints();
     void rewriteborecabletabs();
     void setelectrodeids();
     void rewritecableids() { setelectrodeids(); }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/mainwindow.h"
+#include "view/configurationgroups.h"
 #include "spread/layoutclass.h"
 #include "ordering/optimizetab.h"
 
@@ -26,7 +27,9 @@ void MainWindow::removeProtocolView()
     delete protocolView_.data();
 }
 
-// Taking the view's configurations into the dataset arrives with the design view.
+// Taking the view's configurations into the dataset arrives with the design view: it calls
+// `qv::transfervisualtodataset` with `qv::configurationGroups` of its model, then, when that took
+// anything, `datasetChanged()` and shows the optimisation tab (`model_.optimizetabshown`).
 void MainWindow::transferVisualToDataset()
 {
 }
@@ -56,10 +59,10 @@ void MainWindow::createLayoutView()
     });
 }
 
-// Counting the view's configurations arrives with the design view.
 std::size_t MainWindow::protocolViewConfigurationCount() const
 {
-    return 0;
+    const qv::VisualModel* view = protocolViewModel();
+    return view ? qv::configurationCount(*view) : 0;
 }
 
 // The design view reloads its configurations from the dataset once it exists.
@@ -101,8 +104,8 @@ const qv::VisualModel* MainWindow::protocolViewModel() const
     return nullptr;
 }
 
-// The layout is redrawn first: its rules (the overlap-mode copy, the half-activation rule) may
-// change the model that the cable tabs then show.
+// The layout is redrawn; its rules (the overlap-mode copy, the half-activation rule) may change the
+// model, which the cable tabs then show through `refreshFromModel`.
 void MainWindow::spreadStructureChanged(bool freshopen)
 {
     layoutclass_->update(freshopen);

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int listWidthInCharacters = 65;
 constexpr int listHeightInLines = 65;
+constexpr int listMinimumWidthInCharacters = 30;
 constexpr int sliderLength = 300;
 constexpr int smallestGapok = 1;
 constexpr int largestGapok = 120;
@@ -60,7 +61,7 @@ public:
         setSelectionMode(QAbstractItemView::SingleSelection);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setContextMenuPolicy(Qt::CustomContextMenu);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     }
 
     void setPreferredLines(int lines)
@@ -87,9 +88,14 @@ public:
         return {width, height};
     }
 
+    // The lists ask for their full width but give way on a small screen (they scroll then), so
+    // that the tab never makes the main window wider than the screen.
     QSize minimumSizeHint() const override
     {
-        return {sizeHint().width(), QListWidget::minimumSizeHint().height()};
+        const QFontMetrics metrics(font());
+        const int width = metrics.horizontalAdvance(QLatin1Char('0')) * listMinimumWidthInCharacters
+                          + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+        return {width, QListWidget::minimumSizeHint().height()};
     }
 
 private:

@@ -29,12 +29,12 @@ QString fromModel(const std::string& text)
 double coordinate(const qv::Coordinates& xyz, qv::CoordinateAxis axis)
 {
     switch (axis) {
-    case qv::CoordinateAxis::X:
-        return xyz.x;
-    case qv::CoordinateAxis::Y:
-        return xyz.y;
-    case qv::CoordinateAxis::Z:
-        return xyz.z;
+        case qv::CoordinateAxis::X:
+            return xyz.x;
+        case qv::CoordinateAxis::Y:
+            return xyz.y;
+        case qv::CoordinateAxis::Z:
+            return xyz.z;
     }
     return 0.0;
 }
@@ -63,12 +63,12 @@ CableTab::~CableTab() = default;
 QPushButton* CableTab::toggleButton(qv::ToggleKind kind) const
 {
     switch (kind) {
-    case qv::ToggleKind::All:
-        return toggleAll_;
-    case qv::ToggleKind::Odd:
-        return toggleOdd_;
-    case qv::ToggleKind::Even:
-        return toggleEven_;
+        case qv::ToggleKind::All:
+            return toggleAll_;
+        case qv::ToggleKind::Odd:
+            return toggleOdd_;
+        case qv::ToggleKind::Even:
+            return toggleEven_;
     }
     return nullptr;
 }
@@ -159,25 +159,26 @@ QLineEdit* CableTab::coordinateEntry(int slot, qv::CoordinateAxis axis)
     const auto shownValue = [this, slot, axis]() -> std::optional<double>& {
         ShownLine& line = lines_[static_cast<std::size_t>(slot)];
         switch (axis) {
-        case qv::CoordinateAxis::X:
-            return line.x;
-        case qv::CoordinateAxis::Y:
-            return line.y;
-        case qv::CoordinateAxis::Z:
-            break;
+            case qv::CoordinateAxis::X:
+                return line.x;
+            case qv::CoordinateAxis::Y:
+                return line.y;
+            case qv::CoordinateAxis::Z:
+                break;
         }
         return line.z;
     };
     // Each readable number reaches the model as it is typed; the entry keeps the user's text
     // (also an unreadable one) until the user leaves it, when it shows the model's value again.
-    connect(entry, &QLineEdit::textEdited, this, [this, slot, axis, shownValue](const QString& text) {
-        if (!cable_ || slot >= lineCount())
-            return;
-        if (!qv::typeCoordinate(*cable_, slot, axis, text.toStdString()))
-            return;
-        shownValue() = coordinate(cable_->xyz(slot), axis);
-        Q_EMIT edited();
-    });
+    connect(entry, &QLineEdit::textEdited, this,
+            [this, slot, axis, shownValue](const QString& text) {
+                if (!cable_ || slot >= lineCount() || slot >= cable_->slotCount())
+                    return;
+                if (!qv::typeCoordinate(*cable_, slot, axis, text.toStdString()))
+                    return;
+                shownValue() = coordinate(cable_->xyz(slot), axis);
+                Q_EMIT edited();
+            });
     connect(entry, &QLineEdit::editingFinished, this, [this, slot, axis, entry, shownValue] {
         if (!cable_ || slot >= lineCount() || slot >= cable_->slotCount())
             return;
@@ -296,9 +297,10 @@ void CableTab::refreshLine(int k)
     showIfChanged(line.y, slot.xyz.y, showCoordinate(w.y));
     if (w.z)
         showIfChanged(line.z, slot.xyz.z, showCoordinate(w.z));
-    showIfChanged(line.address, slot.fakeswitchaddress, [&](int address) {
-        w.address->setText(fromModel(qv::formatInteger(address)));
-    });
+    // The entry cannot be typed into, so it shows the address itself: the display copy falls
+    // behind wherever a rule sets the address alone (the half-activation rule, the overlap shift).
+    showIfChanged(line.address, slot.switchaddress,
+                  [&](int address) { w.address->setText(fromModel(qv::formatInteger(address))); });
     showIfChanged(line.es, slot.electrodeones, [&](bool on) { w.es->setChecked(on); });
 
     // The overlap slot and a locked cable keep the check box and the entries closed.
@@ -309,7 +311,8 @@ void CableTab::refreshLine(int k)
             if (widget)
                 widget->setEnabled(open);
     });
-    showIfChanged(line.esOpen, cable_->esChecksEnabled(), [&](bool open) { w.es->setEnabled(open); });
+    showIfChanged(line.esOpen, cable_->esChecksEnabled(),
+                  [&](bool open) { w.es->setEnabled(open); });
 }
 
 void CableTab::refreshControls()

@@ -43,55 +43,57 @@ QBrush brushOf(const qv::CanvasItem& item)
 QGraphicsItem* makeItem(const qv::CanvasItem& item)
 {
     switch (item.shape) {
-    case qv::ItemShape::Line: {
-        QPainterPath path;
-        for (std::size_t i = 0; i < item.points.size(); ++i) {
-            const QPointF point(item.points[i].x, item.points[i].y);
-            if (i == 0)
-                path.moveTo(point);
-            else
-                path.lineTo(point);
+        case qv::ItemShape::Line: {
+            QPainterPath path;
+            for (std::size_t i = 0; i < item.points.size(); ++i) {
+                const QPointF point(item.points[i].x, item.points[i].y);
+                if (i == 0)
+                    path.moveTo(point);
+                else
+                    path.lineTo(point);
+            }
+            auto* line = new QGraphicsPathItem(path);
+            line->setPen(penOf(item));
+            return line;
         }
-        auto* line = new QGraphicsPathItem(path);
-        line->setPen(penOf(item));
-        return line;
-    }
-    case qv::ItemShape::Oval: {
-        auto* oval = new QGraphicsEllipseItem(boxOf(item));
-        oval->setPen(penOf(item));
-        oval->setBrush(brushOf(item));
-        return oval;
-    }
-    case qv::ItemShape::Rectangle: {
-        auto* rectangle = new QGraphicsRectItem(boxOf(item));
-        rectangle->setPen(penOf(item));
-        rectangle->setBrush(brushOf(item));
-        return rectangle;
-    }
-    case qv::ItemShape::Text: {
-        auto* text = new QGraphicsSimpleTextItem(QString::fromStdString(item.text));
-        text->setBrush(DisplayListScene::colour(item.outline.empty() ? "black" : item.outline));
-        const QRectF bounds = text->boundingRect();
-        if (!item.points.empty())
-            text->setPos(item.points[0].x - bounds.width() / 2.0,
-                         item.points[0].y - bounds.height() / 2.0);
-        return text;
-    }
-    case qv::ItemShape::Picture: {
-        const QPixmap pixmap = DisplayListScene::picture(QString::fromStdString(item.text));
-        auto* picture = new QGraphicsPixmapItem(pixmap);
-        if (!item.points.empty())
-            picture->setPos(item.points[0].x - pixmap.width() / 2.0,
-                            item.points[0].y - pixmap.height() / 2.0);
-        return picture;
-    }
+        case qv::ItemShape::Oval: {
+            auto* oval = new QGraphicsEllipseItem(boxOf(item));
+            oval->setPen(penOf(item));
+            oval->setBrush(brushOf(item));
+            return oval;
+        }
+        case qv::ItemShape::Rectangle: {
+            auto* rectangle = new QGraphicsRectItem(boxOf(item));
+            rectangle->setPen(penOf(item));
+            rectangle->setBrush(brushOf(item));
+            return rectangle;
+        }
+        case qv::ItemShape::Text: {
+            auto* text = new QGraphicsSimpleTextItem(QString::fromStdString(item.text));
+            text->setBrush(DisplayListScene::colour(item.outline.empty() ? "black" : item.outline));
+            const QRectF bounds = text->boundingRect();
+            if (!item.points.empty())
+                text->setPos(item.points[0].x - bounds.width() / 2.0,
+                             item.points[0].y - bounds.height() / 2.0);
+            return text;
+        }
+        case qv::ItemShape::Picture: {
+            const QPixmap pixmap = DisplayListScene::picture(QString::fromStdString(item.text));
+            auto* picture = new QGraphicsPixmapItem(pixmap);
+            if (!item.points.empty())
+                picture->setPos(item.points[0].x - pixmap.width() / 2.0,
+                                item.points[0].y - pixmap.height() / 2.0);
+            return picture;
+        }
     }
     return nullptr;
 }
 
 }  // namespace
 
-DisplayListScene::DisplayListScene(QObject* parent) : QGraphicsScene(parent) {}
+DisplayListScene::DisplayListScene(QObject* parent) : QGraphicsScene(parent)
+{
+}
 
 void DisplayListScene::show(const qv::DisplayList& items)
 {

@@ -45,8 +45,7 @@ QString fromModel(const std::string& text)
 
 }  // namespace
 
-Layoutclass::Layoutclass(qv::GUIdata& app, QFrame* frame)
-    : QObject(frame), app_(app), frame_(frame)
+Layoutclass::Layoutclass(qv::GUIdata& app, QFrame* frame) : QObject(frame), app_(app), frame_(frame)
 {
     setObjectName(QStringLiteral("layoutclass"));
     presenter_ = [](QMenu& menu, const QPoint& globalPoint) { return menu.exec(globalPoint); };
@@ -123,7 +122,8 @@ void Layoutclass::widgets()
     electrodesSlider_->setFixedWidth(sliderLength);
     sliderValue_ = new QLabel;
     sliderValue_->setObjectName(QStringLiteral("electrodesValue"));
-    sliderValue_->setMinimumWidth(sliderValue_->fontMetrics().horizontalAdvance(QStringLiteral("00")));
+    sliderValue_->setMinimumWidth(
+        sliderValue_->fontMetrics().horizontalAdvance(QStringLiteral("00")));
     sliderRow->addStretch();
     sliderRow->addWidget(sliderCaption_);
     sliderRow->addWidget(electrodesSlider_);
@@ -171,9 +171,9 @@ void Layoutclass::widgets()
     stationList_->setObjectName(QStringLiteral("stationList"));
     stationList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stationList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stationList_->setFixedWidth(
-        stationList_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * stationListCharacters
-        + 2 * stationList_->frameWidth());
+    stationList_->setFixedWidth(stationList_->fontMetrics().horizontalAdvance(QLatin1Char('0'))
+                                    * stationListCharacters
+                                + 2 * stationList_->frameWidth());
     stationList_->viewport()->installEventFilter(this);
     layout->addWidget(stationList_, 0, Qt::AlignHCenter);
 
@@ -275,17 +275,17 @@ void Layoutclass::canvasClicked(const QPointF& scenePoint, const QPoint& globalP
     const qv::LayoutClick click =
         qv::layoutclick(picture_.canvas, {scenePoint.x(), scenePoint.y()});
     switch (click.menu) {
-    case qv::LayoutClick::Menu::QVdropdown:
-        QVdropdown(globalPoint);
-        break;
-    case qv::LayoutClick::Menu::cabledropmenu:
-        cabledropmenu(click.number, globalPoint);
-        break;
-    case qv::LayoutClick::Menu::holedropmenu:
-        holedropmenu(click.number, globalPoint);
-        break;
-    case qv::LayoutClick::Menu::None:
-        break;
+        case qv::LayoutClick::Menu::QVdropdown:
+            QVdropdown(globalPoint);
+            break;
+        case qv::LayoutClick::Menu::cabledropmenu:
+            cabledropmenu(click.number, globalPoint);
+            break;
+        case qv::LayoutClick::Menu::holedropmenu:
+            holedropmenu(click.number, globalPoint);
+            break;
+        case qv::LayoutClick::Menu::None:
+            break;
     }
 }
 
@@ -296,8 +296,7 @@ void Layoutclass::QVdropdown(const QPoint& globalPoint)
 
 void Layoutclass::cabledropmenu(int cable, const QPoint& globalPoint)
 {
-    if (const std::optional<qv::MenuEntries> entries =
-            qv::cabledropmenuEntries(app_.spread, cable))
+    if (const std::optional<qv::MenuEntries> entries = qv::cabledropmenuEntries(app_.spread, cable))
         showMenu(*entries, globalPoint);
 }
 
@@ -393,23 +392,23 @@ bool Layoutclass::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == stationList_->viewport()) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton)
-                stationselect(nearestStationRow(mouse->position().toPoint().y()));
-            return true;
-        }
-        case QEvent::MouseMove: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->buttons() & Qt::LeftButton)
-                swapstationorder(nearestStationRow(mouse->position().toPoint().y()));
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            return true;
-        default:
-            break;
+            case QEvent::MouseButtonPress: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() == Qt::LeftButton)
+                    stationselect(nearestStationRow(mouse->position().toPoint().y()));
+                return true;
+            }
+            case QEvent::MouseMove: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->buttons() & Qt::LeftButton)
+                    swapstationorder(nearestStationRow(mouse->position().toPoint().y()));
+                return true;
+            }
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            default:
+                break;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -58,9 +58,9 @@ Spread withElectrodes(int electrodes)
 TEST(MainUnitMenu, OffersBothSidesUntilEachIsTaken)
 {
     Spread spread;
-    EXPECT_THAT(textsOf(qv::QVdropdownEntries(spread)),
-                ElementsAre("Add Cable to the Left of QV", "Add Cable to the Right of QV", "-",
-                            "Cancel"));
+    EXPECT_THAT(
+        textsOf(qv::QVdropdownEntries(spread)),
+        ElementsAre("Add Cable to the Left of QV", "Add Cable to the Right of QV", "-", "Cancel"));
     spread.insertnewcable({.rightofQV = false});
     EXPECT_THAT(textsOf(qv::QVdropdownEntries(spread)),
                 ElementsAre("Add Cable to the Right of QV", "-", "Cancel"));
@@ -90,16 +90,23 @@ TEST_P(CableMenu, OffersWhatFitsWhereTheCableStands)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Spreads, CableMenu,
+    Spreads,
+    CableMenu,
     testing::Values(
         // 17-32, 1-16, 33-48, 49-64: both sides of the main unit are full.
-        CableMenuCase{"FullSpreadLastCable", [] { return qvtest::fourCableSpread(16); }, 4,
+        CableMenuCase{"FullSpreadLastCable",
+                      [] { return qvtest::fourCableSpread(16); },
+                      4,
                       {"Delete Cable 4", "-", "Cancel"}},
-        CableMenuCase{"FullSpreadInnerCable", [] { return qvtest::fourCableSpread(16); }, 2,
+        CableMenuCase{"FullSpreadInnerCable",
+                      [] { return qvtest::fourCableSpread(16); },
+                      2,
                       {"Cancel"}},
-        CableMenuCase{"FullSpreadFirstCable", [] { return qvtest::fourCableSpread(16); }, 1,
-                      {"Add ES Cable at the Start of Cable 1", "-", "Delete Cable 1", "-",
-                       "Cancel"}},
+        CableMenuCase{
+            "FullSpreadFirstCable",
+            [] { return qvtest::fourCableSpread(16); },
+            1,
+            {"Add ES Cable at the Start of Cable 1", "-", "Delete Cable 1", "-", "Cancel"}},
         // 21 slots, one cable on the left (1-21): 11 left addresses remain.
         CableMenuCase{"HalfCableFitsLeft",
                       [] {
@@ -111,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Add half-activated QV Cable at the Start of Cable 1",
                        "Add ES Cable at the Start of Cable 1",
                        "Add half-activated ES Cable at the Start of Cable 1",
-                       "Add ES-QV shared Cable at the Start of Cable 1", "-", "Delete Cable 1",
-                       "-", "Cancel"}},
+                       "Add ES-QV shared Cable at the Start of Cable 1", "-", "Delete Cable 1", "-",
+                       "Cancel"}},
         // 21 slots, one cable on the right (33-53).
         CableMenuCase{"HalfCableFitsRight",
                       [] {
@@ -121,52 +128,56 @@ INSTANTIATE_TEST_SUITE_P(
                           return spread;
                       },
                       1,
-                      {"Add half-activated QV Cable at the End of  Cable 1", "-",
-                       "Delete Cable 1", "-", "Cancel"}},
+                      {"Add half-activated QV Cable at the End of  Cable 1", "-", "Delete Cable 1",
+                       "-", "Cancel"}},
         CableMenuCase{"TwoSixteenSlotCables",
-                      [] { return qvtest::cablesLeftThenRight(16, 2); }, 2,
-                      {"Add QV Cable at the End of  Cable 2", "-",
-                       "Attach Borehole After Cable 2", "-", "Delete Cable 2", "-", "Cancel"}},
-        CableMenuCase{"LeftCableOfTwo", [] { return qvtest::cablesLeftThenRight(16, 2); }, 1,
-                      {"Add QV Cable at the Start of Cable 1",
-                       "Add ES Cable at the Start of Cable 1", "-",
-                       "Attach Borehole Before Cable 1", "-", "Delete Cable 1", "-", "Cancel"}},
+                      [] { return qvtest::cablesLeftThenRight(16, 2); },
+                      2,
+                      {"Add QV Cable at the End of  Cable 2", "-", "Attach Borehole After Cable 2",
+                       "-", "Delete Cable 2", "-", "Cancel"}},
+        CableMenuCase{
+            "LeftCableOfTwo",
+            [] { return qvtest::cablesLeftThenRight(16, 2); },
+            1,
+            {"Add QV Cable at the Start of Cable 1", "Add ES Cable at the Start of Cable 1", "-",
+             "Attach Borehole Before Cable 1", "-", "Delete Cable 1", "-", "Cancel"}},
         CableMenuCase{"BoreholeAlreadyAttached",
                       [] {
                           Spread spread = qvtest::cablesLeftThenRight(16, 2);
                           spread.insertnewborehole(2, true);
                           return spread;
                       },
-                      2, {"Delete Cable 2", "-", "Cancel"}},
+                      2,
+                      {"Delete Cable 2", "-", "Cancel"}},
         // An ES cable first: neither main-unit cables nor borehole cables at the line's start,
         // whatever room the main unit has; ES cables are offered still.
-        CableMenuCase{"ESCableFirst",
-                      [] {
-                          Spread spread = qvtest::cablesLeftThenRight(16, 2);
-                          spread.insertnewcable({.rightofQV = false, .EScable = true});
-                          return spread;
-                      },
-                      1,
-                      {"Add ES Cable at the Start of Cable 1", "-", "Delete Cable 1", "-",
-                       "Cancel"}},
+        CableMenuCase{
+            "ESCableFirst",
+            [] {
+                Spread spread = qvtest::cablesLeftThenRight(16, 2);
+                spread.insertnewcable({.rightofQV = false, .EScable = true});
+                return spread;
+            },
+            1,
+            {"Add ES Cable at the Start of Cable 1", "-", "Delete Cable 1", "-", "Cancel"}},
         CableMenuCase{"Locked",
                       [] {
                           Spread spread = qvtest::cablesLeftThenRight(16, 2);
                           spread.disablespread();
                           return spread;
                       },
-                      2, {"Cancel"}}),
+                      2,
+                      {"Cancel"}}),
     [](const testing::TestParamInfo<CableMenuCase>& info) { return info.param.name; });
 
 TEST(CableMenuStations, TheStationEntryComesFirstAndStaysWhileLocked)
 {
     Spread spread = qvtest::cablesLeftThenRight(16, 2);
     ASSERT_TRUE(qv::createnewstation(spread, "S1", "0"));
-    EXPECT_THAT(cableMenu(spread, 2),
-                ElementsAre("Deactivate Cable 2 from Station", "-",
-                            "Add QV Cable at the End of  Cable 2", "-",
-                            "Attach Borehole After Cable 2", "-", "Delete Cable 2", "-",
-                            "Cancel"));
+    EXPECT_THAT(
+        cableMenu(spread, 2),
+        ElementsAre("Deactivate Cable 2 from Station", "-", "Add QV Cable at the End of  Cable 2",
+                    "-", "Attach Borehole After Cable 2", "-", "Delete Cable 2", "-", "Cancel"));
     qv::exclude(spread, 2);
     spread.disablespread();
     EXPECT_THAT(cableMenu(spread, 2), ElementsAre("Reactivate Cable 2 in Station", "-", "Cancel"));

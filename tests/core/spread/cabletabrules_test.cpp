@@ -83,7 +83,7 @@ Spread boreholeRightOfTheMainUnit()
 
 }  // namespace
 
-// --- Toggles -----------------------------------------------------------------------------------
+// --- Toggles -------------------------------------------------------------------------------------
 
 struct ToggleCase {
     const char* name;
@@ -113,7 +113,8 @@ TEST_P(Toggle, FlipsTheSlotsWhoseLabelIdFitsAndNeverTheOverlapSlot)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Buttons, Toggle,
+    Buttons,
+    Toggle,
     testing::Values(ToggleCase{"All", ToggleKind::All, run(0, 20), run(1, 20)},
                     ToggleCase{"Odd", ToggleKind::Odd, every(0, 20, 2), every(2, 20, 2)},
                     ToggleCase{"Even", ToggleKind::Even, every(1, 19, 2), every(1, 19, 2)}),
@@ -271,7 +272,7 @@ TEST(BoreholeAmount, AnEsBoreholeGrowsWithEsSlotsAndOpensTheirChecks)
     EXPECT_FALSE(spread.surfaceCable(2).esChecksEnabled());
 }
 
-// --- ES check access -------------------------------------------------------------------------------
+// --- ES check access -----------------------------------------------------------------------------
 
 TEST(EsAccess, OnlyCablesWithAnEsSlotAndNeverWhileLocked)
 {
@@ -316,7 +317,7 @@ TEST(EsAccess, IsDecidedWhenAskedNotOnEveryCheck)
     EXPECT_FALSE(es.esChecksEnabled());
 }
 
-// --- Option checks -----------------------------------------------------------------------------------
+// --- Option checks -------------------------------------------------------------------------------
 
 TEST(OptionChecks, OverlapClickMarksTheSlotAndADisabledCheckIgnoresIt)
 {
@@ -354,7 +355,7 @@ TEST(OptionChecks, BackwardsClickReversesTheAddressesUnlessLocked)
     EXPECT_EQ(addressesOf(cable), run(4, 1));
 }
 
-// --- Typed coordinates --------------------------------------------------------------------------------
+// --- Typed coordinates ---------------------------------------------------------------------------
 
 struct TypedCase {
     const char* text;
@@ -386,7 +387,8 @@ TEST_P(TypedCoordinate, OnlyAFiniteNumberReachesTheModel)
     EXPECT_EQ(spread.spreadupdated, typed.taken.has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, TypedCoordinate,
+INSTANTIATE_TEST_SUITE_P(Entries,
+                         TypedCoordinate,
                          testing::Values(TypedCase{"12.5", CoordinateAxis::X, 12.5},
                                          TypedCase{" -3 ", CoordinateAxis::Y, -3.0},
                                          TypedCase{"1e1", CoordinateAxis::Z, 10.0},

@@ -15,8 +15,8 @@ using qv::CanvasPoint;
 using qv::ItemShape;
 using qv::LayoutPicture;
 using qv::Spread;
-using testing::ElementsAre;
 using testing::Each;
+using testing::ElementsAre;
 
 namespace {
 
@@ -72,7 +72,8 @@ std::set<std::string> coloursOf(const std::vector<CanvasItem>& items)
 CanvasPoint centreOf(const CanvasItem& item)
 {
     if (item.shape == ItemShape::Oval)
-        return {(item.points[0].x + item.points[1].x) / 2, (item.points[0].y + item.points[1].y) / 2};
+        return {(item.points[0].x + item.points[1].x) / 2,
+                (item.points[0].y + item.points[1].y) / 2};
     return item.points.front();
 }
 
@@ -131,13 +132,15 @@ TEST_P(AxisTicks, StandAtWholeStepsPlusTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ranges, AxisTicks,
+    Ranges,
+    AxisTicks,
     testing::Values(AxisCase{0, 80, {0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80}},
                     AxisCase{0, 63, {0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 60, 63}},
                     AxisCase{0, 15, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
                     AxisCase{0, 3, {0, 1, 2, 3}},
                     AxisCase{-5, 63, {-5, 1, 7, 13, 19, 25, 31, 37, 43, 49, 55, 61, 63}},
-                    AxisCase{0, 0.5, {}}, AxisCase{0, 0, {}}));
+                    AxisCase{0, 0.5, {}},
+                    AxisCase{0, 0, {}}));
 
 TEST(LayoutDrawing, EmptySpreadShowsOnlyTheMainUnitBoxInTheMiddle)
 {
@@ -237,8 +240,7 @@ TEST(LayoutDrawing, HalfActivatedLeftCableShowsOnlyItsActiveAndAddressedSlots)
     spread.insertnewcable({.rightofQV = false, .deactivatehalf = true});
     const LayoutPicture picture = qv::drawlayout(spread, width, height);
 
-    EXPECT_EQ(drawnSlots(electrodesOf(picture, 1)),
-              (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14}));
+    EXPECT_EQ(drawnSlots(electrodesOf(picture, 1)), (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14}));
     const std::vector<CanvasItem> segments = segmentsOf(picture, 1);
     ASSERT_EQ(segments.size(), 7u);
     EXPECT_DOUBLE_EQ(segments.front().points.front().x, mapped(0, 63));
@@ -314,8 +316,7 @@ TEST(LayoutDrawing, ESCablesAreBlueAndGreenWithACyanESBox)
     EXPECT_EQ(picture.QVEScable, (std::vector<int>{2, 2, 2, 2, 1, 1}));
     const std::vector<std::string> expected{"blue", "green", "blue", "green", "red", "yellow"};
     for (int cable = 1; cable <= 6; ++cable)
-        EXPECT_EQ(coloursOf(segmentsOf(picture, cable)),
-                  std::set<std::string>{expected[cable - 1]})
+        EXPECT_EQ(coloursOf(segmentsOf(picture, cable)), std::set<std::string>{expected[cable - 1]})
             << cable;
 
     const double maxx = 95;
@@ -431,8 +432,7 @@ TEST(LayoutColours, ASharedCableIsMixedAndACableWithoutActiveSlotsCountsAsMainUn
 {
     Spread spread = qvtest::cablesLeftThenRight(21, 1);
     spread.electrodes = 21;
-    spread.insertnewcable(
-        {.rightofQV = false, .deactivatehalf = true, .ESonotherhalf = true});
+    spread.insertnewcable({.rightofQV = false, .deactivatehalf = true, .ESonotherhalf = true});
     for (int k = 0; k < 21; ++k)
         spread.surfaceCable(2).setElectrodebool(k, false);
     EXPECT_EQ(qv::computeQVEScable(spread), (std::vector<int>{0, 1}));
@@ -467,34 +467,39 @@ CanvasPoint electrode(const LayoutPicture& picture, int cable, int slot)
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
-    Targets, LayoutClicks,
-    testing::Values(
-        ClickCase{"Electrode",
-                  [](const LayoutPicture& p) { return electrode(p, 3, 7); },
-                  {qv::LayoutClick::Menu::cabledropmenu, 3}},
-        ClickCase{"CableLineBetweenElectrodes",
-                  [](const LayoutPicture& p) {
-                      const CanvasPoint a = electrode(p, 2, 4);
-                      const CanvasPoint b = electrode(p, 2, 5);
-                      return CanvasPoint{(a.x + b.x) / 2, a.y + 1};
-                  },
-                  {qv::LayoutClick::Menu::cabledropmenu, 2}},
-        ClickCase{"MainUnitBoxCorner",
-                  [](const LayoutPicture& p) {
-                      const CanvasPoint c = pictures(p, "QV.png").front().points.front();
-                      return CanvasPoint{c.x - 16, c.y - 16};
-                  },
-                  {qv::LayoutClick::Menu::QVdropdown, 0}},
-        ClickCase{"BoreholeSymbolRim",
-                  [](const LayoutPicture& p) {
-                      const CanvasPoint a = electrode(p, 1, 0);
-                      return CanvasPoint{a.x, a.y - 15};
-                  },
-                  {qv::LayoutClick::Menu::holedropmenu, 0}},
-        ClickCase{"EmptyCanvas", [](const LayoutPicture&) { return CanvasPoint{400, 20}; }, {}},
-        ClickCase{"JointPicture",
-                  [](const LayoutPicture& p) {
-                      return pictures(p, "CJ.png").front().points.front();
-                  },
-                  {}}),
+    Targets,
+    LayoutClicks,
+    testing::Values(ClickCase{"Electrode",
+                              [](const LayoutPicture& p) { return electrode(p, 3, 7); },
+                              {qv::LayoutClick::Menu::cabledropmenu, 3}},
+                    ClickCase{"CableLineBetweenElectrodes",
+                              [](const LayoutPicture& p) {
+                                  const CanvasPoint a = electrode(p, 2, 4);
+                                  const CanvasPoint b = electrode(p, 2, 5);
+                                  return CanvasPoint{(a.x + b.x) / 2, a.y + 1};
+                              },
+                              {qv::LayoutClick::Menu::cabledropmenu, 2}},
+                    ClickCase{"MainUnitBoxCorner",
+                              [](const LayoutPicture& p) {
+                                  const CanvasPoint c =
+                                      pictures(p, "QV.png").front().points.front();
+                                  return CanvasPoint{c.x - 16, c.y - 16};
+                              },
+                              {qv::LayoutClick::Menu::QVdropdown, 0}},
+                    ClickCase{"BoreholeSymbolRim",
+                              [](const LayoutPicture& p) {
+                                  const CanvasPoint a = electrode(p, 1, 0);
+                                  return CanvasPoint{a.x, a.y - 15};
+                              },
+                              {qv::LayoutClick::Menu::holedropmenu, 0}},
+                    ClickCase{"EmptyCanvas",
+                              [](const LayoutPicture&) {
+                                  return CanvasPoint{400, 20};
+                              },
+                              {}},
+                    ClickCase{"JointPicture",
+                              [](const LayoutPicture& p) {
+                                  return pictures(p, "CJ.png").front().points.front();
+                              },
+                              {}}),
     [](const testing::TestParamInfo<ClickCase>& info) { return info.param.name; });

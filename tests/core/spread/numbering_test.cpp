@@ -122,3 +122,15 @@ TEST(LineOrder, BoreholesStandBesideTheirCableAndHangAtItsEnd)
     EXPECT_EQ(idsOf(spread.surfaceCable(1)), run(17, 32));
     EXPECT_EQ(idsOf(right), run(49, 64));
 }
+
+TEST(LineOrder, BoreholesFollowTheirCableWhenTheOverlapMovesIt)
+{
+    Spread spread = qvtest::cablesLeftThenRight(16, 2);
+    spread.insertnewborehole(2, true);
+    spread.cableoverlap();
+    const qv::cableclass& hole = *spread.borecabletabs.back();
+    ASSERT_TRUE(hole.borehole);
+    EXPECT_EQ(spread.surfaceCable(2).xyz(15).x, 30.0);
+    EXPECT_EQ(hole.xyz(0).x, 30.0);
+    EXPECT_EQ(hole.xyz(15).z, 16.0);
+}

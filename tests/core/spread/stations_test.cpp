@@ -51,9 +51,12 @@ TEST_P(StationShiftEntry, OnlyAWholeNumberAddsAStation)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StationShiftEntry,
-                         testing::Values(ShiftCase{"5", 5}, ShiftCase{"-3", -3},
-                                         ShiftCase{" 12 ", 12}, ShiftCase{"0", 0},
+INSTANTIATE_TEST_SUITE_P(Texts,
+                         StationShiftEntry,
+                         testing::Values(ShiftCase{"5", 5},
+                                         ShiftCase{"-3", -3},
+                                         ShiftCase{" 12 ", 12},
+                                         ShiftCase{"0", 0},
                                          ShiftCase{"5.5", std::nullopt},
                                          ShiftCase{"abc", std::nullopt},
                                          ShiftCase{"", std::nullopt}));

@@ -16,7 +16,8 @@ namespace {
 qv::CanvasPoint centreOf(const qv::CanvasItem& item)
 {
     if (item.shape == qv::ItemShape::Oval)
-        return {(item.points[0].x + item.points[1].x) / 2, (item.points[0].y + item.points[1].y) / 2};
+        return {(item.points[0].x + item.points[1].x) / 2,
+                (item.points[0].y + item.points[1].y) / 2};
     return item.points.front();
 }
 
