@@ -390,16 +390,8 @@ void LayoutDrawer::drawjoints(DisplayList& canvas,
 
 void LayoutDrawer::drawQVES(DisplayList& canvas) const
 {
-    if (spread_.cabletabs.empty()) {
-        CanvasItem box = picture({mapping_.width / 2.0, mapping_.height / 2.0}, QVimage,
-                                 sizes_.qvWidth, sizes_.qvHeight);
-        box.tags = {"QV"};
-        box.onClick = QVdropdownClick;
-        canvas.push_back(std::move(box));
-        return;
-    }
-
-    const BoxSearch search = findboxes();
+    // Without any box position (and without any cable) the main unit stands in the middle.
+    const BoxSearch search = spread_.cabletabs.empty() ? BoxSearch{} : findboxes();
     if (search.positions.empty()) {
         CanvasItem box = picture({mapping_.width / 2.0, mapping_.height / 2.0}, QVimage,
                                  sizes_.qvWidth, sizes_.qvHeight);
