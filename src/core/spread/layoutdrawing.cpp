@@ -166,17 +166,32 @@ void LayoutDrawer::drawaxis(DisplayList& axis) const
     if (ticks.empty())
         return;
     axis.push_back(line({0.0, 1.0}, {static_cast<double>(mapping_.width), 1.0}, "black", 1.0));
-    for (std::size_t i = 0; i < ticks.size(); ++i) {
-        const double x = xytolayout(ticks[i], 0.0, mapping_).x;
-        axis.push_back(line({x, 1.0}, {x, 8.0}, "black", 1.0));
+    // A digit is about 8 pixels wide: the end labels move inwards by half a digit per digit beyond
+    // the first, so that they stay on the canvas.
+    constexpr double halfDigit = 4.0;
+    const auto labelOf = [&](std::size_t i) {
         const std::string value = formatInteger(ticks[i]);
-        // The end labels are moved inwards so that their digits stay on the canvas.
-        const double inwards = 4.0 * static_cast<double>(value.size() - 1);
-        double labelX = x;
+        const double inwards = halfDigit * static_cast<double>(value.size() - 1);
+        double labelX = xytolayout(ticks[i], 0.0, mapping_).x;
         if (i == 0)
             labelX += inwards;
         else if (i + 1 == ticks.size())
             labelX -= inwards;
+        return std::pair{labelX, value};
+    };
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const double x = xytolayout(ticks[i], 0.0, mapping_).x;
+        axis.push_back(line({x, 1.0}, {x, 8.0}, "black", 1.0));
+        const auto [labelX, value] = labelOf(i);
+        // The end tick often stands just after the last whole step; where their labels would run
+        // into each other ("7071") the step's label gives way and its tick stays.
+        if (i >= 1 && i + 2 == ticks.size()) {
+            const auto [endX, endValue] = labelOf(i + 1);
+            const double gap = (endX - halfDigit * static_cast<double>(endValue.size()))
+                               - (labelX + halfDigit * static_cast<double>(value.size()));
+            if (gap < 2.0)
+                continue;
+        }
         axis.push_back(text({labelX, 14.0}, value));
     }
 }

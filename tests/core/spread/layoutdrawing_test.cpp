@@ -418,6 +418,23 @@ TEST(LayoutDrawing, AxisLabelsAtTheEndsMoveInwardsByFourPixelsPerExtraDigit)
     EXPECT_EQ(ticks.size(), 12u);
 }
 
+TEST(LayoutDrawing, AStepLabelRunningIntoTheEndLabelGivesWayButKeepsItsTick)
+{
+    // 72 slots: ticks every 7 spacings up to 70, then the end at 71, one spacing further.
+    const LayoutPicture picture = qv::drawlayout(qvtest::cablesLeftThenRight(24, 3), width, height);
+    const std::vector<CanvasItem> labels = itemsWhere(
+        picture.xaxis, [](const CanvasItem& item) { return item.shape == ItemShape::Text; });
+    std::vector<std::string> texts;
+    for (const CanvasItem& label : labels)
+        texts.push_back(label.text);
+    EXPECT_THAT(texts, ElementsAre("0", "7", "14", "21", "28", "35", "42", "49", "56", "63", "71"));
+    const std::vector<CanvasItem> ticks = itemsWhere(picture.xaxis, [](const CanvasItem& item) {
+        return item.shape == ItemShape::Line && item.points.front().y == 1
+               && item.points.back().y == 8;
+    });
+    EXPECT_EQ(ticks.size(), 12u);
+}
+
 TEST(LayoutColours, FollowTheWiringAndTheLinePosition)
 {
     EXPECT_EQ(qv::cablecolour(0, 1), "red");
