@@ -25,15 +25,6 @@ CableTab* cableTab(WindowFixture& fixture, int place)
         fixture.window->tabs()->widget(MainWindow::firstCableTab + place));
 }
 
-QStringList cableTabTitles(WindowFixture& fixture)
-{
-    QStringList titles;
-    QTabWidget* tabs = fixture.window->tabs();
-    for (int i = MainWindow::firstCableTab; i < tabs->count(); ++i)
-        titles << tabs->tabText(i);
-    return titles;
-}
-
 // Brings a cable tab to the front so that its widgets are laid out and take clicks.
 CableTab* showCableTab(WindowFixture& fixture, int place)
 {
@@ -143,7 +134,7 @@ void CableTabsTest::tabsFollowTheLineOrderAndKeepTheirWidgets()
     model.insertnewcable({.rightofQV = true});
     model.spread.insertnewborehole(2, true);
     redraw(fixture);
-    QCOMPARE(cableTabTitles(fixture),
+    QCOMPARE(fixture.cableTabTitles(),
              (QStringList{QStringLiteral("Cable 1"), QStringLiteral("Cable 2"),
                           QStringLiteral("Borehole 2R")}));
     CableTab* firstTab = cableTab(fixture, 0);
@@ -153,7 +144,7 @@ void CableTabsTest::tabsFollowTheLineOrderAndKeepTheirWidgets()
     model.insertnewcable({.rightofQV = false});
     model.spread.insertnewborehole(2, false);
     redraw(fixture);
-    QCOMPARE(cableTabTitles(fixture),
+    QCOMPARE(fixture.cableTabTitles(),
              (QStringList{QStringLiteral("Cable 1"), QStringLiteral("Borehole 2L"),
                           QStringLiteral("Cable 2"), QStringLiteral("Cable 3"),
                           QStringLiteral("Borehole 3R")}));
@@ -164,7 +155,7 @@ void CableTabsTest::tabsFollowTheLineOrderAndKeepTheirWidgets()
     // Deleting cable 2 takes its borehole cable's tab with it.
     model.spread.delcable(2);
     redraw(fixture);
-    QCOMPARE(cableTabTitles(fixture),
+    QCOMPARE(fixture.cableTabTitles(),
              (QStringList{QStringLiteral("Cable 1"), QStringLiteral("Cable 2"),
                           QStringLiteral("Borehole 2R")}));
     for (int place = 0; place < 3; ++place)

@@ -16,15 +16,6 @@
 
 namespace {
 
-QStringList cableTabTitles(WindowFixture& fixture)
-{
-    QStringList titles;
-    QTabWidget* tabs = fixture.window->tabs();
-    for (int i = MainWindow::firstCableTab; i < tabs->count(); ++i)
-        titles << tabs->tabText(i);
-    return titles;
-}
-
 QList<int> addresses(const qv::cableclass& cable)
 {
     QList<int> values;
@@ -138,7 +129,7 @@ void LayoutViewTest::workedExampleThroughTheMenus()
     QCOMPARE(addresses(spread.surfaceCable(4)), run(49, 64));
     QCOMPARE(ids(spread.surfaceCable(1)), run(1, 16));
     QCOMPARE(ids(spread.surfaceCable(4)), run(49, 64));
-    QCOMPARE(cableTabTitles(fixture), (QStringList{"Cable 1", "Cable 2", "Cable 3", "Cable 4"}));
+    QCOMPARE(fixture.cableTabTitles(), (QStringList{"Cable 1", "Cable 2", "Cable 3", "Cable 4"}));
 
     // The picture follows: the main unit box between cables 2 and 3.
     const double box = layout.mainUnitBox().x;
@@ -204,7 +195,7 @@ void LayoutViewTest::boreholeAttachAndDelete()
     QVERIFY(layout.choiceFound());
     const qv::Spread& spread = fixture.window->model().spread;
     QCOMPARE(spread.boreholetabs.size(), std::size_t(2));
-    QCOMPARE(cableTabTitles(fixture),
+    QCOMPARE(fixture.cableTabTitles(),
              (QStringList{"Borehole 1L", "Cable 1", "Cable 2", "Borehole 2R"}));
     // The symbols hang at the line's ends, numbered in line order.
     QCOMPARE(layout.boreholeSymbol(0).x, layout.electrode(1, 0).x);
@@ -216,12 +207,12 @@ void LayoutViewTest::boreholeAttachAndDelete()
     QCOMPARE(layout.lastMenu(), (QStringList{"Delete Borehole 2", "-", "Cancel"}));
     QCOMPARE(spread.boreholetabs.size(), std::size_t(1));
     QVERIFY(!spread.boreholetabs.front().after);
-    QCOMPARE(cableTabTitles(fixture), (QStringList{"Borehole 1L", "Cable 1", "Cable 2"}));
+    QCOMPARE(fixture.cableTabTitles(), (QStringList{"Borehole 1L", "Cable 1", "Cable 2"}));
 
     const qv::CanvasPoint left = layout.boreholeSymbol(0);
     layout.click({left.x, left.y - 15}, QStringLiteral("Delete Borehole 1"));
     QVERIFY(spread.boreholetabs.empty());
-    QCOMPARE(cableTabTitles(fixture), (QStringList{"Cable 1", "Cable 2"}));
+    QCOMPARE(fixture.cableTabTitles(), (QStringList{"Cable 1", "Cable 2"}));
 }
 
 void LayoutViewTest::overlapSwitchesOnAndOff()
@@ -270,7 +261,7 @@ void LayoutViewTest::deletingCableOne()
     QCOMPARE(xs(spread.surfaceCable(1)), realRun(0, 15));
     QCOMPARE(addresses(spread.surfaceCable(1)), run(1, 16));
     QCOMPARE(addresses(spread.surfaceCable(3)), run(49, 64));
-    QCOMPARE(cableTabTitles(fixture), (QStringList{"Cable 1", "Cable 2", "Cable 3"}));
+    QCOMPARE(fixture.cableTabTitles(), (QStringList{"Cable 1", "Cable 2", "Cable 3"}));
     // The freed addresses 17-32 make room at the start of the line again.
     layout.click(layout.electrode(1, 2));
     QVERIFY(layout.lastMenu().contains(QStringLiteral("Add QV Cable at the Start of Cable 1")));
@@ -348,7 +339,7 @@ void LayoutViewTest::restartClearsTheLayout()
     QVERIFY(remoteC2->isEnabled());
     QCOMPARE(layout.stationList()->count(), 0);
     QVERIFY(fixture.window->findChild<QSlider*>(QStringLiteral("electrodesSlider"))->isEnabled());
-    QVERIFY(cableTabTitles(fixture).isEmpty());
+    QVERIFY(fixture.cableTabTitles().isEmpty());
 }
 
 void LayoutViewTest::saveSpreadButtonWritesTheFile()

@@ -77,6 +77,11 @@ void GUIdata::takeProtocolFile(ProtocolFileContent content, bool append)
     protocolchanged = append;
 }
 
+bool GUIdata::protocolNeedsNames() const
+{
+    return protocolname.empty() || protocoldescription.empty();
+}
+
 ProtocolFileInput GUIdata::protocolFileInput(int arraycode) const
 {
     ProtocolFileInput input;

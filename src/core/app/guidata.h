@@ -135,6 +135,8 @@ public:
     // Takes a read Protocol file as the protocol, or appends it: dataset, channel order, name and
     // description where the file has them, its Spread file links; locks the spread.
     void takeProtocolFile(ProtocolFileContent content, bool append);
+    // The name and description are asked before writing while either is empty.
+    bool protocolNeedsNames() const;
     // What the Protocol file is written from, with the design view's array code.
     ProtocolFileInput protocolFileInput(int arraycode) const;
     // After the Protocol file was written to `path`.

@@ -10,12 +10,24 @@ void XmlTextWriter::newLine()
     text_.append(static_cast<std::size_t>(level_), '\t');
 }
 
-void XmlTextWriter::open(std::string_view name)
+void XmlTextWriter::startTag(std::string_view name)
 {
-    newLine();
     text_ += '<';
     text_ += name;
     text_ += '>';
+}
+
+void XmlTextWriter::endTag(std::string_view name)
+{
+    text_ += "</";
+    text_ += name;
+    text_ += '>';
+}
+
+void XmlTextWriter::open(std::string_view name)
+{
+    newLine();
+    startTag(name);
     ++level_;
 }
 
@@ -23,21 +35,15 @@ void XmlTextWriter::close(std::string_view name)
 {
     --level_;
     newLine();
-    text_ += "</";
-    text_ += name;
-    text_ += '>';
+    endTag(name);
 }
 
 void XmlTextWriter::textElement(std::string_view name, std::string_view text)
 {
     newLine();
-    text_ += '<';
-    text_ += name;
-    text_ += '>';
+    startTag(name);
     appendEscaped(text_, text);
-    text_ += "</";
-    text_ += name;
-    text_ += '>';
+    endTag(name);
 }
 
 void XmlTextWriter::textElementWithChild(std::string_view name,
@@ -46,19 +52,12 @@ void XmlTextWriter::textElementWithChild(std::string_view name,
                                          std::string_view childText)
 {
     newLine();
-    text_ += '<';
-    text_ += name;
-    text_ += '>';
+    startTag(name);
     appendEscaped(text_, text);
-    text_ += '<';
-    text_ += childName;
-    text_ += '>';
+    startTag(childName);
     appendEscaped(text_, childText);
-    text_ += "</";
-    text_ += childName;
-    text_ += "></";
-    text_ += name;
-    text_ += '>';
+    endTag(childName);
+    endTag(name);
 }
 
 void XmlTextWriter::appendEscaped(std::string& out, std::string_view text)

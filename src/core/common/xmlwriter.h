@@ -28,6 +28,8 @@ public:
 
 private:
     void newLine();
+    void startTag(std::string_view name);
+    void endTag(std::string_view name);
 
     std::string text_;
     int level_ = 0;

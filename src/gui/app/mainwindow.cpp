@@ -1,3 +1,4 @@
+#include "app/modeltext.h"
 #include "app/mainwindow.h"
 
 #include <QAction>
@@ -45,10 +46,6 @@ QFrame* tabFrame(const QString& objectName)
     return frame;
 }
 
-QString fromModel(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 

@@ -98,7 +98,6 @@ private:
     void saveProtocolFromMenu();
     void linkSpreadFilesFlow();
     bool writeOrReport(const QString& path, const std::string& bytes);
-    QStringList xmlFilters() const;
 
     // The flows and views that later parts of the program fill in (mainwindowhooks.cpp).
     void createProtocolView();

@@ -1,4 +1,5 @@
 // Opening, appending and saving Protocol files.
+#include "app/modeltext.h"
 #include "app/dialogs.h"
 #include "app/filebytes.h"
 #include "app/mainwindow.h"
@@ -6,15 +7,6 @@
 #include "common/xmltree.h"
 #include "protocol/protocolfile.h"
 #include "protocol/spreadlinkdialog.h"
-
-namespace {
-
-QString fromModel(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 void MainWindow::openxml(bool doappend)
 {
@@ -32,7 +24,7 @@ void MainWindow::openxml(bool doappend)
     QString chosen;
     for (;;) {
         const std::optional<QString> path =
-            dialogs_.openFile(title, fromModel(model_.workingdir), xmlFilters());
+            dialogs_.openFile(title, fromModel(model_.workingdir), xmlFileFilters());
         if (!path)
             return;
         chosen = *path;
@@ -100,7 +92,7 @@ void MainWindow::saveprotocol()
     // protocol is written whatever came of that.
     if (model_.spreadfilenames.empty())
         saveSpreadFileFlow();
-    if (model_.protocolname.empty() || model_.protocoldescription.empty()) {
+    if (model_.protocolNeedsNames()) {
         QString name = fromModel(model_.protocolname);
         QString description = fromModel(model_.protocoldescription);
         dialogs_.askNameAndDescription(QStringLiteral("Enter Name and Description of Protocol"),
@@ -115,7 +107,7 @@ void MainWindow::saveprotocol()
     const std::string text = qv::protocolFileText(model_.protocolFileInput(protocolViewArrayCode()));
     const std::optional<QString> path =
         dialogs_.saveFile(QStringLiteral("Save as XML-file"), fromModel(model_.workingdir),
-                          QStringLiteral("xml"), xmlFilters());
+                          QStringLiteral("xml"), xmlFileFilters());
     if (!path)
         return;
     if (!writeOrReport(*path, text))

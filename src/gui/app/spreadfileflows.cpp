@@ -1,23 +1,10 @@
 // Opening and saving Spread files.
+#include "app/modeltext.h"
 #include "app/dialogs.h"
 #include "app/filebytes.h"
 #include "app/mainwindow.h"
 #include "common/xmltree.h"
 #include "spread/spreadfile.h"
-
-namespace {
-
-QString fromModel(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-}  // namespace
-
-QStringList MainWindow::xmlFilters() const
-{
-    return {QStringLiteral("XML Files (*.xml)"), QStringLiteral("all files (*.*)")};
-}
 
 bool MainWindow::writeOrReport(const QString& path, const std::string& bytes)
 {
@@ -47,7 +34,7 @@ bool MainWindow::saveSpreadFileFlow()
     const std::string text = qv::spreadFileText(spread);
     const std::optional<QString> path =
         dialogs_.saveFile(QStringLiteral("Save Spread as XML-file"), fromModel(model_.workingdir),
-                          QStringLiteral("xml"), xmlFilters());
+                          QStringLiteral("xml"), xmlFileFilters());
     if (!path)
         return false;
     if (!writeOrReport(*path, text))
@@ -69,7 +56,7 @@ void MainWindow::openSpreadFileFlow()
     }
     for (;;) {
         const std::optional<QString> path = dialogs_.openFile(
-            QStringLiteral("Choose a spread file"), fromModel(model_.workingdir), xmlFilters());
+            QStringLiteral("Choose a spread file"), fromModel(model_.workingdir), xmlFileFilters());
         if (!path)
             return;
         model_.rememberChosenFile(path->toStdString());

@@ -1,3 +1,4 @@
+#include "app/modeltext.h"
 #include "app/statisticspanel.h"
 
 #include <algorithm>
@@ -57,10 +58,6 @@ constexpr std::array<ChannelChoice, 4> channelChoices{{
     {12, "12-Channel Instrument"},
 }};
 
-QString fromModel(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // A row whose items keep their natural size and stand together in the middle.
 QHBoxLayout* centredRow(QVBoxLayout* column, int spacing)

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs.h"
+#include "app/modeltext.h"
 #include "app/filebytes.h"
 #include "common/settingsfile.h"
 #include "common/xmltree.h"
@@ -48,11 +49,10 @@ void SpreadLinkDialog::writespreadlist()
 
 void SpreadLinkDialog::addspreadtoprotocol()
 {
-    const QStringList filters{QStringLiteral("XML Files (*.xml)"), QStringLiteral("all files (*.*)")};
     for (;;) {
         const std::optional<QString> path =
             dialogs_.openFile(QStringLiteral("Link new Spread file"),
-                              QString::fromStdString(model_.workingdir), filters);
+                              fromModel(model_.workingdir), xmlFileFilters());
         if (!path)
             return;
         model_.workingdir = qv::directoryOfPath(path->toStdString());

@@ -143,6 +143,21 @@ TEST_F(FileFlows, OpeningReplacesAndAppendingExtends)
     EXPECT_EQ(app.dataset->size(), 1u);
 }
 
+TEST_F(FileFlows, NamesAreAskedWhileNameOrDescriptionIsEmpty)
+{
+    qv::GUIdata app(settings);
+    EXPECT_TRUE(app.spreadNeedsNames());
+    EXPECT_TRUE(app.protocolNeedsNames());
+    app.spread.spreadname = "S";
+    app.protocolname = "P";
+    EXPECT_TRUE(app.spreadNeedsNames()) << "a description is wanted too";
+    EXPECT_TRUE(app.protocolNeedsNames());
+    app.spread.spreaddescription = "d";
+    app.protocoldescription = "d";
+    EXPECT_FALSE(app.spreadNeedsNames());
+    EXPECT_FALSE(app.protocolNeedsNames());
+}
+
 TEST_F(FileFlows, SaveInputCarriesTheSwitchAddressesOfEveryElectrode)
 {
     qv::GUIdata app(settings);

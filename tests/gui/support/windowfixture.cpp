@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 WindowFixture::WindowFixture(const std::optional<QByteArray>& settingsContent)
@@ -56,6 +57,15 @@ QStringList WindowFixture::enabledFileMenuEntries() const
             entries.append(entry->text());
     }
     return entries;
+}
+
+QStringList WindowFixture::cableTabTitles() const
+{
+    QStringList titles;
+    const QTabWidget* tabs = window->tabs();
+    for (int i = MainWindow::firstCableTab; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
 }
 
 void WindowFixture::addCable()

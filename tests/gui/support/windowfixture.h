@@ -34,6 +34,9 @@ struct WindowFixture {
     // The File menu's entries that are enabled now.
     QStringList enabledFileMenuEntries() const;
 
+    // The titles of the cable tabs, in notebook order.
+    QStringList cableTabTitles() const;
+
     // Adds a surface cable to the model as the layout view does, then refreshes the window.
     void addCable();
 
