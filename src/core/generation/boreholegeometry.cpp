@@ -7,8 +7,6 @@
 
 namespace qv {
 
-namespace {
-
 bool inLeftHole(double position, const std::vector<double>& positions, const PairViewLayout& layout)
 {
     const auto found = std::find(positions.begin(), positions.end(), position);
@@ -16,8 +14,6 @@ bool inLeftHole(double position, const std::vector<double>& positions, const Pai
         return static_cast<std::size_t>(found - positions.begin()) < layout.leftCount;
     return position <= layout.leftTop;
 }
-
-}  // namespace
 
 PairViewElectrodes pairViewElectrodes(const cableclass& left, const cableclass& right, double d)
 {
@@ -104,7 +100,11 @@ EarthCoordinate boreboreaverage(const Configuration& configuration,
             ++rightCount;
         }
     }
-    return {leftSum / leftCount, rightSum / rightCount};
+    if (leftCount == 0 && rightCount == 0)
+        return {0.0, 0.0};
+    const double left = leftCount > 0 ? leftSum / leftCount : rightSum / rightCount;
+    const double right = rightCount > 0 ? rightSum / rightCount : left;
+    return {left, right};
 }
 
 }  // namespace qv

@@ -30,6 +30,12 @@ struct PairViewElectrodes {
 
 PairViewElectrodes pairViewElectrodes(const cableclass& left, const cableclass& right, double d);
 
+// Whether a finite pair-view position lies in the left hole: one of the positions collected from
+// it, or, for a position that is no electrode of the view, not above the left hole's top.
+bool inLeftHole(double position,
+                const std::vector<double>& positions,
+                const PairViewLayout& layout);
+
 // The depth below the surface (Z d) of the slot at a pair-view position. A position belongs to
 // the left hole when it is one of the positions collected from it; a position that is no
 // electrode of the view counts as left up to the left hole's top.
@@ -38,6 +44,8 @@ double horseshoetodepth(double position,
                         const PairViewLayout& layout);
 
 // [mean depth of the finite left-hole positions, mean depth of the finite right-hole positions].
+// A hole without a finite electrode takes the other hole's depth (the line lies level); without
+// any finite electrode both are 0.
 EarthCoordinate boreboreaverage(const Configuration& configuration,
                                 const std::vector<double>& positions,
                                 const PairViewLayout& layout);

@@ -115,6 +115,7 @@ void VisualModel::showView(const std::string& entry)
 {
     databuild.clear();
     tempcoord.clear();
+    patternbuild.clear();
     curshow = viewOfEntry(entry);
     computegeomfactors();
 }

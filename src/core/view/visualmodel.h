@@ -10,6 +10,7 @@
 #include "generation/arraygenerators.h"
 #include "generation/boreholegeometry.h"
 #include "generation/configuration.h"
+#include "generation/custompattern.h"
 #include "generation/linecomputations.h"
 #include "protocol/dataset.h"
 #include "view/showlist.h"
@@ -53,8 +54,8 @@ public:
     ViewAddress viewOfEntry(const std::string& entry) const;
     // The borehole indices of an entry (`curbores`).
     std::vector<int> curbores(const std::string& entry) const;
-    // Makes the view of the entry current: the pending work is dropped and the factor range
-    // follows the new view.
+    // Makes the view of the entry current: the pending work and the custom pattern are dropped
+    // and the factor range follows the new view.
     void showView(const std::string& entry);
 
     // --- Surface view ---------------------------------------------------------------------------
@@ -85,7 +86,10 @@ public:
 
     // --- Lists of a view -------------------------------------------------------------------------
     // Positions, ids, configurations, earth coordinates and bounds of a view; counters and switch
-    // addresses exist for the surface and single-borehole views (empty for a pair view).
+    // addresses exist for the surface and single-borehole views (empty for a pair view). A pair
+    // view keeps none: it is built by custom patterns on positions, its measurements reach the
+    // dataset by id, and the generators, the channel search and the address conversions work in
+    // the other views only.
     std::vector<double>& positionsOf(const ViewAddress& view);
     const std::vector<double>& positionsOf(const ViewAddress& view) const;
     const std::vector<int>& countersOf(const ViewAddress& view) const;
@@ -101,6 +105,7 @@ public:
     // --- Pending work, shared by all views ------------------------------------------------------
     std::vector<Configuration> databuild;
     std::vector<EarthCoordinate> tempcoord;
+    PatternBuild patternbuild;
     LineComputations linecomputations;
     std::vector<double> geomfactors;
     double maxfactor = 0.0;
