@@ -1,0 +1,116 @@
+#include "generation/blockgrid.h"
+
+#include <algorithm>
+
+#include "view/visualmodel.h"
+
+namespace qv {
+
+BlockGrid computegrid(double baseHeight,
+                      double baseWidth,
+                      double widthGrowth,
+                      double heightGrowth,
+                      double top,
+                      double bottom,
+                      double rightEnd)
+{
+    BlockGrid grid;
+    double t = top;
+    while (t <= bottom) {
+        const double width = (t * widthGrowth + 1.0) * baseWidth;
+        const double height = (t * heightGrowth + 1.0) * baseHeight;
+        // Sizes that are not positive would never leave the row or the grid.
+        if (!(width > 0.0) || !(height > 0.0))
+            break;
+        for (double x = 0.0; x <= rightEnd; x += width)
+            grid.push_back({x, t, x + width, t + height});
+        t += height;
+    }
+    return grid;
+}
+
+BlockGrid blockGridFor(const BlockShape& shape, double bottom, double rightEnd)
+{
+    return computegrid(shape.baseHeight,
+                       shape.baseWidth,
+                       shape.widthIncrease / 100.0,
+                       shape.heightIncrease / 100.0,
+                       0.0,
+                       bottom,
+                       rightEnd);
+}
+
+std::optional<double> blockBottomDepth(const VisualModel& view)
+{
+    std::optional<double> deepest;
+    const auto take = [&deepest](double depth) {
+        deepest = deepest ? std::max(*deepest, depth) : depth;
+    };
+    if (!view.linecomputations.empty()) {
+        for (const BaseConfiguration& base : view.linecomputations.entries())
+            take(base.depth);
+        return deepest;
+    }
+    for (const EarthCoordinate& coordinate : view.tempcoord)
+        take(coordinate[1]);
+    return deepest;
+}
+
+BlockGrid blockGridOfView(const VisualModel& view, const BlockShape& shape)
+{
+    const std::optional<double> bottom = blockBottomDepth(view);
+    if (!bottom)
+        return {};
+    double rightEnd = 0.0;
+    for (double p : view.positionsOf(view.curshow))
+        if (!isRemote(p))
+            rightEnd = std::max(rightEnd, p);
+    return blockGridFor(shape, *bottom, rightEnd);
+}
+
+bool detectinblock(std::size_t block,
+                   const EarthCoordinate& point,
+                   const std::vector<int>& counts,
+                   int capacity,
+                   const BlockGrid& grid)
+{
+    return block < grid.size() && grid[block].holds(point) && counts[block] < capacity;
+}
+
+BlockFinder::BlockFinder(const BlockGrid& grid)
+{
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const Block& block = grid[i];
+        if (rows_.empty() || rows_.back().top != block.top) {
+            rows_.push_back({block.top, block.bottom, i, {}, {}});
+        }
+        rows_.back().lefts.push_back(block.left);
+        rows_.back().rights.push_back(block.right);
+    }
+}
+
+std::vector<std::size_t> BlockFinder::blocksHolding(const EarthCoordinate& point) const
+{
+    std::vector<std::size_t> found;
+    visitBlocksHolding(point, [&found](std::size_t block) {
+        found.push_back(block);
+        return false;
+    });
+    return found;
+}
+
+std::optional<std::size_t> BlockFinder::firstWithRoom(const EarthCoordinate& point,
+                                                      const std::vector<int>& counts,
+                                                      int capacity) const
+{
+    std::optional<std::size_t> first;
+    visitBlocksHolding(point, [&](std::size_t block) {
+        if (counts[block] >= capacity)
+            return false;
+        first = block;
+        return true;
+    });
+    return first;
+}
+
+}  // namespace qv

@@ -1,0 +1,527 @@
+#include "generation/restrictedselection.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "generation/cableentries.h"
+#include "generation/datasetgeneration.h"
+#include "generation/depthevaluator.h"
+#include "generation/geometry.h"
+#include "spread/spread.h"
+#include "view/addressconversions.h"
+#include "view/visualmodel.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int generationUnits = 50;
+constexpr int duplicateUnits = 100;
+constexpr int walkUnits = 1000;
+constexpr int blockUnits = 10000;
+
+// Adding 0.0 turns -0.0 into 0.0, which compares equal to it.
+double canonical(double value)
+{
+    return value + 0.0;
+}
+
+// Hands out `units` of progress over `count` steps, so that the steps add up to exactly `units`.
+class SpreadProgress {
+public:
+    SpreadProgress(Progress* progress, int units, std::size_t count)
+        : progress_(progress), units_(units), count_(count)
+    {
+    }
+    void step()
+    {
+        ++done_;
+        const auto target = count_ == 0 ? units_
+                                        : static_cast<int>(static_cast<long long>(units_)
+                                                           * static_cast<long long>(done_)
+                                                           / static_cast<long long>(count_));
+        if (target != given_ && progress_)
+            progress_->advance(target - given_);
+        given_ = target;
+    }
+    // Gives what is left, for a walk that ends early.
+    void finish()
+    {
+        if (given_ != units_ && progress_)
+            progress_->advance(units_ - given_);
+        given_ = units_;
+    }
+
+private:
+    Progress* progress_;
+    int units_;
+    std::size_t count_;
+    std::size_t done_ = 0;
+    int given_ = 0;
+};
+
+bool stopRequested(Progress* progress)
+{
+    return progress && progress->stopRequested();
+}
+
+void advance(Progress* progress, int units)
+{
+    if (progress)
+        progress->advance(units);
+}
+
+// Lets the generator's steps serve the window without counting on the bar.
+class GenerationProgress final : public Progress {
+public:
+    explicit GenerationProgress(Progress* outer) : outer_(outer) {}
+    void advance(int) override
+    {
+        if (outer_)
+            outer_->advance(0);
+    }
+    bool stopRequested() override { return qv::stopRequested(outer_); }
+
+private:
+    Progress* outer_;
+};
+
+// The distinct positions of a configuration, ascending.
+struct PositionSet {
+    std::array<double, 4> values{};
+    int size = 0;
+    bool operator==(const PositionSet& other) const
+    {
+        return size == other.size
+               && std::equal(values.begin(), values.begin() + size, other.values.begin());
+    }
+};
+
+struct PositionSetHash {
+    std::size_t operator()(const PositionSet& set) const
+    {
+        std::size_t hash = static_cast<std::size_t>(set.size);
+        const std::hash<double> hashOf;
+        for (int i = 0; i < set.size; ++i)
+            hash = hash * 1000003u ^ hashOf(set.values[static_cast<std::size_t>(i)]);
+        return hash;
+    }
+};
+
+PositionSet positionSetOf(const Configuration& configuration)
+{
+    PositionSet set;
+    std::array<double, 4> sorted{canonical(configuration[0]), canonical(configuration[1]),
+                                 canonical(configuration[2]), canonical(configuration[3])};
+    std::sort(sorted.begin(), sorted.end());
+    for (double value : sorted)
+        if (set.size == 0 || set.values[static_cast<std::size_t>(set.size - 1)] != value)
+            set.values[static_cast<std::size_t>(set.size++)] = value;
+    return set;
+}
+
+// Answers whether all positions of a candidate occur in one stored configuration: every
+// non-empty subset of the positions of every stored configuration is indexed once, so a
+// candidate costs one look-up however many configurations the view holds.
+class StoredPositionIndex {
+public:
+    explicit StoredPositionIndex(const std::vector<Configuration>& stored)
+    {
+        for (const Configuration& configuration : stored) {
+            const PositionSet all = positionSetOf(configuration);
+            for (unsigned mask = 1; mask < (1u << all.size); ++mask) {
+                PositionSet subset;
+                for (int i = 0; i < all.size; ++i)
+                    if (mask & (1u << i))
+                        subset.values[static_cast<std::size_t>(subset.size++)] =
+                            all.values[static_cast<std::size_t>(i)];
+                subsets_.insert(subset);
+            }
+        }
+    }
+    bool holdsAllOf(const Configuration& candidate) const
+    {
+        return !subsets_.empty() && subsets_.contains(positionSetOf(candidate));
+    }
+
+private:
+    std::unordered_set<PositionSet, PositionSetHash> subsets_;
+};
+
+using CurrentPair = std::array<double, 2>;
+
+struct CurrentPairHash {
+    std::size_t operator()(const CurrentPair& pair) const
+    {
+        const std::hash<double> hash;
+        return hash(pair[0]) * 31u ^ hash(pair[1]);
+    }
+};
+
+CurrentPair currentPairOf(const Configuration& configuration)
+{
+    return {canonical(configuration[C1]), canonical(configuration[C2])};
+}
+
+// The switch address of each electrode position of the current view (the first electrode at a
+// position answers); a remote electrode has 0.
+class SwitchLookup {
+public:
+    SwitchLookup(const std::vector<double>& positions, const std::vector<int>& switches)
+    {
+        for (std::size_t i = 0; i < positions.size() && i < switches.size(); ++i)
+            switchOf_.try_emplace(canonical(positions[i]), switches[i]);
+    }
+    int operator()(double position) const
+    {
+        if (isRemote(position))
+            return 0;
+        const auto found = switchOf_.find(canonical(position));
+        return found == switchOf_.end() ? 0 : found->second;
+    }
+
+private:
+    std::unordered_map<double, int> switchOf_;
+};
+
+// Rx map: for each ordered current pair of the view, its Rx pairs as switch addresses, the
+// stored ones first, then those accepted by this selection.
+using RxMap = std::unordered_map<CurrentPair, std::vector<RxPair>, CurrentPairHash>;
+
+RxMap buildRxMap(const std::vector<Configuration>& stored, const SwitchLookup& switchOf)
+{
+    RxMap map;
+    for (const Configuration& configuration : stored)
+        map[currentPairOf(configuration)].push_back(
+            {switchOf(configuration[P1]), switchOf(configuration[P2])});
+    return map;
+}
+
+// The channels of the entry's pairs in the entry's order: the switch matrix reports them in the
+// order in which it assigned the pairs.
+std::vector<int> channelsInEntryOrder(const std::vector<RxPair>& entry,
+                                      const SwitchMatrixResult& result)
+{
+    std::vector<int> channels;
+    std::vector<bool> used(result.pairs.size(), false);
+    for (const RxPair& pair : entry) {
+        for (std::size_t j = 0; j < result.pairs.size(); ++j) {
+            if (used[j] || result.pairs[j] != pair || j >= result.channels.size())
+                continue;
+            used[j] = true;
+            channels.push_back(result.channels[j]);
+            break;
+        }
+    }
+    return channels;
+}
+
+class Selector {
+public:
+    Selector(VisualModel& view,
+             const SelectionContext& context,
+             const RestrictionRequest& request,
+             Progress* progress)
+        : view_(view),
+          context_(context),
+          request_(request),
+          progress_(progress),
+          switchOf_(view.positionsOf(view.curshow), view.switchesOf(view.curshow))
+    {
+    }
+
+    RestrictionResult run();
+
+private:
+    bool channelTest() const { return request_.channeltype != 0; }
+    void shiftIntoBorehole();
+    std::optional<std::vector<std::size_t>> dropKnown();
+    std::vector<std::size_t> byFactor(const std::vector<std::size_t>& kept) const;
+    std::optional<std::vector<Configuration>> walk(const std::vector<std::size_t>& order);
+    bool fitsExistingInjection(const Configuration& candidate);
+    bool fitsChannels(const Configuration& configuration);
+    std::optional<std::vector<Configuration>> limitByBlocks(std::vector<Configuration> selection,
+                                                            const BlockGrid& grid);
+    void record(const CurrentPair& tx, const std::vector<RxPair>& entry,
+                const SwitchMatrixResult& result);
+
+    VisualModel& view_;
+    const SelectionContext& context_;
+    const RestrictionRequest& request_;
+    Progress* progress_;
+    SwitchLookup switchOf_;
+    RxMap rxmap_;
+};
+
+RestrictionResult Selector::run()
+{
+    RestrictionResult stopped{{}, {}, true};
+
+    GenerationProgress generation(progress_);
+    if (!getdataset(view_, request_.arrayName, request_.limits, true, &generation))
+        return stopped;
+    advance(progress_, generationUnits);
+
+    // The grid reaches down to the deepest candidate of this generation.
+    const BlockGrid grid =
+        request_.limitBlocks ? blockGridOfView(view_, request_.blocks) : BlockGrid{};
+
+    if (channelTest())
+        rxmap_ = buildRxMap(view_.configsOf(view_.curshow), switchOf_);
+    shiftIntoBorehole();
+
+    const std::optional<std::vector<std::size_t>> kept = dropKnown();
+    if (!kept)
+        return stopped;
+    std::optional<std::vector<Configuration>> selection = walk(byFactor(*kept));
+    if (!selection)
+        return stopped;
+
+    if (request_.limitBlocks) {
+        if (selection->empty()) {
+            advance(progress_, blockUnits);
+        } else {
+            selection = limitByBlocks(std::move(*selection), grid);
+            if (!selection)
+                return stopped;
+        }
+    }
+    return {std::move(*selection), grid, false};
+}
+
+void Selector::shiftIntoBorehole()
+{
+    if (view_.curshow.kind != ViewKind::Borehole)
+        return;
+    const auto& hole = context_.spread.boreholetabs.at(static_cast<std::size_t>(view_.curshow.index));
+    if (hole.cable->slotCount() == 0)
+        return;
+    const double shift = view_.speardistance() * hole.cable->xyz(0).z;
+    for (Configuration& candidate : view_.databuild)
+        for (double& position : candidate)
+            position += shift;  // a remote electrode stays remote
+}
+
+std::optional<std::vector<std::size_t>> Selector::dropKnown()
+{
+    const std::vector<Configuration>& stored = view_.configsOf(view_.curshow);
+    const std::vector<Configuration>& candidates = view_.databuild;
+    const StoredPositionIndex storedPositions(stored);
+    std::unordered_set<CurrentPair, CurrentPairHash> storedTx;
+    if (request_.existingTxOnly)
+        for (const Configuration& configuration : stored)
+            storedTx.insert(currentPairOf(configuration));
+
+    std::vector<bool> keep(candidates.size(), true);
+    SpreadProgress bar(progress_, duplicateUnits, candidates.size());
+    for (std::size_t i = candidates.size(); i-- > 0;) {
+        if (stopRequested(progress_))
+            return std::nullopt;
+        bar.step();
+        const Configuration& candidate = candidates[i];
+        if (request_.existingTxOnly && !storedTx.contains(currentPairOf(candidate)))
+            keep[i] = false;
+        else if (storedPositions.holdsAllOf(candidate))
+            keep[i] = false;
+    }
+    bar.finish();
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (keep[i])
+            kept.push_back(i);
+    return kept;
+}
+
+std::vector<std::size_t> Selector::byFactor(const std::vector<std::size_t>& kept) const
+{
+    struct Keyed {
+        double factor;
+        std::size_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(kept.size());
+    for (std::size_t index : kept) {
+        Configuration copy = view_.databuild[index];
+        keyed.push_back({geometricfactor(copy), index});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.factor < b.factor; });
+    std::vector<std::size_t> order;
+    order.reserve(keyed.size());
+    for (const Keyed& entry : keyed)
+        order.push_back(entry.index);
+    return order;
+}
+
+std::optional<std::vector<Configuration>> Selector::walk(const std::vector<std::size_t>& order)
+{
+    const bool surfaceView = view_.curshow.kind == ViewKind::Surface;
+    const bool everyCable = std::all_of(request_.useCable.begin(), request_.useCable.end(),
+                                        [](bool use) { return use; });
+    // Cables matter only when a box is clear in the surface view.
+    std::vector<CableNumbers> cables;
+    if (surfaceView && !everyCable) {
+        std::vector<Configuration> ordered;
+        ordered.reserve(order.size());
+        for (std::size_t index : order)
+            ordered.push_back(view_.databuild[index]);
+        cables = cableentries(ordered, view_.positionsOf(view_.curshow),
+                              usableElectrodesPerCable(context_.spread));
+    }
+    const bool ignoreThresholds = request_.arrayName == "All Combinations";
+
+    std::vector<Configuration> selection;
+    SpreadProgress bar(progress_, walkUnits, order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (stopRequested(progress_))
+            return std::nullopt;
+        bar.step();
+        const Configuration& candidate = view_.databuild[order[k]];
+        Configuration copy = candidate;
+        const double factor = geometricfactor(copy);
+        const bool withinThresholds =
+            ignoreThresholds
+            || (request_.bottomThreshold <= factor && factor <= request_.topThreshold);
+        if (!withinThresholds)
+            continue;
+        if (!cables.empty() && !buildoncables(cables[k], request_.useCable, surfaceView))
+            continue;
+        if (channelTest() && request_.existingTxOnly && !fitsExistingInjection(candidate))
+            continue;
+        selection.push_back(candidate);
+    }
+    bar.finish();
+    return selection;
+}
+
+bool Selector::fitsExistingInjection(const Configuration& candidate)
+{
+    const int channels = request_.channeltype;
+    const CurrentPair tx = currentPairOf(candidate);
+    std::vector<RxPair>& entry = rxmap_[tx];
+    const RxPair own{switchOf_(candidate[P1]), switchOf_(candidate[P2])};
+    if (std::find(entry.begin(), entry.end(), own) != entry.end())
+        return false;
+    if (entry.size() >= static_cast<std::size_t>(channels))
+        return false;
+    std::vector<RxPair> pairs = entry;
+    pairs.push_back(own);
+    static const ChannelTestList noTable;
+    const SwitchMatrixResult result =
+        switchmatrix(channels, pairs, context_.channeltable ? *context_.channeltable : noTable);
+    if (result.status != 0)
+        return false;
+    entry.push_back(own);
+    record(tx, entry, result);
+    return true;
+}
+
+bool Selector::fitsChannels(const Configuration& configuration)
+{
+    const CurrentPair tx = currentPairOf(configuration);
+    const RxPair own{switchOf_(configuration[P1]), switchOf_(configuration[P2])};
+    const auto found = rxmap_.find(tx);
+    if (found == rxmap_.end()) {
+        rxmap_.emplace(tx, std::vector<RxPair>{own});
+        return true;
+    }
+    std::vector<RxPair>& entry = found->second;
+    std::vector<RxPair> pairs = entry;
+    pairs.push_back(own);
+    static const ChannelTestList noTable;
+    const SwitchMatrixResult result = switchmatrix(
+        request_.channeltype, pairs, context_.channeltable ? *context_.channeltable : noTable);
+    if (result.status != 0)
+        return false;
+    entry.push_back(own);
+    record(tx, entry, result);
+    return true;
+}
+
+void Selector::record(const CurrentPair& tx,
+                      const std::vector<RxPair>& entry,
+                      const SwitchMatrixResult& result)
+{
+    if (request_.channeltype != 8 && request_.channeltype != 12)
+        return;
+    rewritechannelorder(view_, context_, tx[0], tx[1], channelsInEntryOrder(entry, result));
+}
+
+std::optional<std::vector<Configuration>> Selector::limitByBlocks(
+    std::vector<Configuration> selection, const BlockGrid& grid)
+{
+    const int capacity = request_.blocks.capacity;
+    const BlockFinder finder(grid);
+    std::vector<int> counts(grid.size(), 0);
+    for (const EarthCoordinate& point : view_.earthOf(view_.curshow)) {
+        finder.visitBlocksHolding(point, [&](std::size_t block) {
+            if (counts[block] < capacity)
+                ++counts[block];
+            return false;
+        });
+    }
+    std::size_t blocksWithRoom = static_cast<std::size_t>(
+        std::count_if(counts.begin(), counts.end(), [capacity](int n) { return n < capacity; }));
+
+    view_.tempcoord.clear();
+    const bool channelsHere = channelTest() && !request_.existingTxOnly;
+    DepthEvaluator evaluator;
+    std::vector<Configuration> kept;
+    SpreadProgress bar(progress_, blockUnits, selection.size());
+    for (Configuration& configuration : selection) {
+        if (stopRequested(progress_))
+            return std::nullopt;
+        bar.step();
+        // Once every block is full, no further configuration can find room.
+        if (blocksWithRoom == 0)
+            break;
+        const double lateral = view_.getlateral(configuration);
+        const EarthCoordinate point{lateral, evaluator.depth(configuration)};
+        const std::optional<std::size_t> block = finder.firstWithRoom(point, counts, capacity);
+        if (!block)
+            continue;
+        if (channelsHere && !fitsChannels(configuration))
+            continue;
+        if (++counts[*block] == capacity)
+            --blocksWithRoom;
+        kept.push_back(configuration);
+    }
+    bar.finish();
+    return kept;
+}
+
+}  // namespace
+
+int restrictionProgressTotal(const RestrictionRequest& request)
+{
+    return generationUnits + duplicateUnits + walkUnits + (request.limitBlocks ? blockUnits : 0);
+}
+
+RestrictionResult getrestricted(VisualModel& view,
+                                const SelectionContext& context,
+                                const RestrictionRequest& request,
+                                Progress* progress)
+{
+    return Selector(view, context, request, progress).run();
+}
+
+void rewritechannelorder(const VisualModel& view,
+                         const SelectionContext& context,
+                         double c1,
+                         double c2,
+                         const std::vector<int>& channels)
+{
+    const auto idOf = [&](double position) {
+        if (isRemote(position))
+            return 0;
+        const std::optional<int> address = singletoswitch(view, position);
+        return address ? switchtoid(context.spread, *address) : 0;
+    };
+    updatechannelorder(context.channelorder, {idOf(c1), idOf(c2)}, channels);
+}
+
+}  // namespace qv

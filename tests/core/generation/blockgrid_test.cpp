@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "generation/blockgrid.h"
+
+using qv::Block;
+using qv::BlockGrid;
+
+namespace {
+
+struct Row {
+    std::size_t blocks;
+    double width;
+    double top;
+    double bottom;
+};
+
+std::vector<Row> rowsOf(const BlockGrid& grid)
+{
+    std::vector<Row> rows;
+    for (const Block& block : grid) {
+        if (rows.empty() || rows.back().top != block.top)
+            rows.push_back({0, block.right - block.left, block.top, block.bottom});
+        ++rows.back().blocks;
+    }
+    return rows;
+}
+
+TEST(BlockGrid, RowsWidenAndDeepenWithDepth)
+{
+    // Base width 1.0, base height 2.0, 20 % growth each, down to 5.0 and across 16 electrodes.
+    const BlockGrid grid = qv::computegrid(2.0, 1.0, 0.2, 0.2, 0.0, 5.0, 30.0);
+    const std::vector<Row> rows = rowsOf(grid);
+    ASSERT_EQ(rows.size(), 3u);
+    const std::vector<Row> expected{{31, 1.0, 0.0, 2.0}, {22, 1.4, 2.0, 4.8}, {16, 1.96, 4.8, 8.72}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].blocks, expected[i].blocks);
+        EXPECT_NEAR(rows[i].width, expected[i].width, 1e-12);
+        EXPECT_NEAR(rows[i].top, expected[i].top, 1e-12);
+        EXPECT_NEAR(rows[i].bottom, expected[i].bottom, 1e-12);
+    }
+    // Rows follow one another without a gap, and blocks are laid by repeated addition.
+    EXPECT_EQ(grid[31].top, grid[0].bottom);
+    EXPECT_EQ(grid[33].left, grid[32].right);
+}
+
+TEST(BlockGrid, SizesThatCannotGrowTheGridEndIt)
+{
+    EXPECT_TRUE(qv::computegrid(0.0, 1.0, 0.2, 0.2, 0.0, 5.0, 30.0).empty());
+    EXPECT_TRUE(qv::computegrid(2.0, 1.0, 0.2, 0.2, 0.0, -1.0, 30.0).empty());
+}
+
+// The finder must name exactly the blocks a walk over the whole grid in order finds, including
+// points on shared edges and corners.
+TEST(BlockFinder, AgreesWithAWalkOverTheGrid)
+{
+    const BlockGrid grid = qv::computegrid(2.0, 1.0, 0.2, 0.2, 0.0, 12.0, 30.0);
+    const qv::BlockFinder finder(grid);
+    std::vector<qv::EarthCoordinate> points;
+    for (const Block& block : grid) {
+        points.push_back({block.left, block.top});
+        points.push_back({block.right, block.bottom});
+        points.push_back({(block.left + block.right) / 2, block.top});
+    }
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> x(-1.0, 33.0);
+    std::uniform_real_distribution<double> z(-1.0, 30.0);
+    for (int i = 0; i < 2000; ++i)
+        points.push_back({x(random), z(random)});
+
+    for (const qv::EarthCoordinate& point : points) {
+        std::vector<std::size_t> walked;
+        for (std::size_t b = 0; b < grid.size(); ++b)
+            if (grid[b].holds(point))
+                walked.push_back(b);
+        ASSERT_EQ(finder.blocksHolding(point), walked) << point[0] << ", " << point[1];
+    }
+}
+
+TEST(BlockFinder, APointOnASharedEdgeTakesTheFirstBlockWithRoom)
+{
+    const BlockGrid grid = qv::computegrid(2.0, 1.0, 0.0, 0.0, 0.0, 1.0, 4.0);
+    const qv::BlockFinder finder(grid);
+    const qv::EarthCoordinate onEdge{2.0, 1.0};
+    std::vector<int> counts(grid.size(), 0);
+    EXPECT_EQ(finder.firstWithRoom(onEdge, counts, 1), 1u);
+    counts[1] = 1;
+    EXPECT_EQ(finder.firstWithRoom(onEdge, counts, 1), 2u);
+    counts[2] = 1;
+    EXPECT_EQ(finder.firstWithRoom(onEdge, counts, 1), std::nullopt);
+    EXPECT_FALSE(qv::detectinblock(1, onEdge, counts, 1, grid));
+    EXPECT_TRUE(qv::detectinblock(2, onEdge, counts, 2, grid));
+}
+
+}  // namespace

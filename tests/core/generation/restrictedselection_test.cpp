@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "generation/geometry.h"
+#include "generation/restrictedselection.h"
+#include "selectionfixture.h"
+#include "switchmatrix2/channelorders.h"
+
+using qv::Configuration;
+using qv::remote;
+using qv::RestrictionRequest;
+using qv::RestrictionResult;
+using qvtest::DesignView;
+
+namespace {
+
+const qv::ChannelTestList& tableOf(int channels)
+{
+    static const qv::ChannelTestList eight = qv::makeEightTestList();
+    static const qv::ChannelTestList twelve = qv::makeTwelveTestList();
+    static const qv::ChannelTestList none;
+    return channels == 8 ? eight : channels == 12 ? twelve : none;
+}
+
+RestrictionResult select(DesignView& design, const RestrictionRequest& request,
+                         qv::Progress* progress = nullptr)
+{
+    const qv::SelectionContext context{design.spread, design.channelorder,
+                                       &tableOf(request.channeltype)};
+    return qv::getrestricted(design.view, context, request, progress);
+}
+
+RestrictionRequest wide(const char* array)
+{
+    RestrictionRequest request;
+    request.arrayName = array;
+    request.bottomThreshold = 0.0;
+    request.topThreshold = 1e9;
+    return request;
+}
+
+bool contains(const std::vector<Configuration>& list, const Configuration& configuration)
+{
+    return std::find(list.begin(), list.end(), configuration) != list.end();
+}
+
+double depthOf(const Configuration& configuration)
+{
+    return qv::finddepth(configuration);
+}
+
+// --- Candidates the view holds already ---------------------------------------------------------
+
+struct KnownCase {
+    const char* name;
+    Configuration stored;
+    const char* array;
+    int maxa;
+    std::vector<Configuration> dropped;
+    Configuration kept;
+};
+
+TEST(Selection, DropsCandidatesWhoseElectrodesAllServeOneStoredConfiguration)
+{
+    const std::vector<KnownCase> cases{
+        {"reciprocal", {6, 2, 4, 0}, "Wenner", 1, {{0, 2, 4, 6}}, {2, 4, 6, 8}},
+        {"pole pole inside a pole dipole", {0, remote, 2, 4}, "Pole Pole", 2,
+         {{0, remote, 2, remote}, {2, remote, 0, remote}, {2, remote, 4, remote}},
+         {4, remote, 6, remote}},
+    };
+    for (const KnownCase& known : cases) {
+        SCOPED_TRACE(known.name);
+        DesignView design(qvtest::addressedLine(16));
+        design.store({known.stored});
+        RestrictionRequest request = wide(known.array);
+        request.limits.mina = 1;
+        request.limits.maxa = known.maxa;
+        const RestrictionResult result = select(design, request);
+        for (const Configuration& dropped : known.dropped)
+            EXPECT_FALSE(contains(result.selection, dropped));
+        EXPECT_TRUE(contains(result.selection, known.kept));
+        EXPECT_EQ(result.selection.size(), design.view.databuild.size() - known.dropped.size());
+    }
+}
+
+// --- Thresholds and cables ----------------------------------------------------------------------
+
+TEST(Selection, AllCombinationsIgnoresTheThresholdsButNotTheCables)
+{
+    DesignView design(qvtest::addressedLine(6, 2));  // cable 1 at 0 ... 10, cable 2 at 12 ... 22
+    RestrictionRequest request = wide("All Combinations");
+    request.bottomThreshold = 0.0;
+    request.topThreshold = 0.0;
+    request.useCable = {true, false};
+    const RestrictionResult combinations = select(design, request);
+    EXPECT_EQ(combinations.selection.size(), 45u);  // every combination of cable 1's six electrodes
+    for (const Configuration& configuration : combinations.selection)
+        for (double position : configuration)
+            EXPECT_LE(position, 10.0);
+
+    request.arrayName = "Wenner";
+    EXPECT_TRUE(select(design, request).selection.empty());
+}
+
+TEST(Selection, EqualFactorsKeepTheirGenerationOrder)
+{
+    DesignView design(qvtest::addressedLine(16));
+    RestrictionRequest request = wide("Wenner");
+    request.limits.mina = 1;
+    request.limits.maxa = 1;
+    request.limitBlocks = true;
+    request.blocks = {10.0, 10.0, 0.0, 0.0, 1};
+    const RestrictionResult result = select(design, request);
+    // Thirteen placements of one shape, three blocks across: the first placement in each wins.
+    EXPECT_EQ(result.selection,
+              (std::vector<Configuration>{{0, 2, 4, 6}, {8, 10, 12, 14}, {18, 20, 22, 24}}));
+}
+
+// --- Blocks -------------------------------------------------------------------------------------
+
+// Rows as high as the depth of [0, 2, 4, 6], so that point lies on the edge between the first two
+// rows of the first column; configurations of lower depth lie in the first row only.
+TEST(Selection, BlocksFillLowestFactorsFirstAndAPointOnAnEdgeTakesTheFirstWithRoom)
+{
+    const double edge = depthOf({0, 2, 4, 6});
+    const double columnWidth = 3.5;
+    struct Case {
+        const char* name;
+        std::vector<Configuration> stored;
+    };
+    // [0, 4, 8, 2] lies at 2.74 in the first row of the first column.
+    for (const Case& c : {Case{"first block free", {}}, Case{"first block full", {{0, 4, 8, 2}}}}) {
+        SCOPED_TRACE(c.name);
+        DesignView design(qvtest::addressedLine(5));
+        design.store(c.stored);
+        RestrictionRequest request = wide("All Combinations");
+        request.limitBlocks = true;
+        request.blocks = {columnWidth, edge, 0.0, 0.0, 1};
+        const RestrictionResult result = select(design, request);
+        ASSERT_FALSE(result.blockgrid.empty());
+        EXPECT_TRUE(contains(result.selection, {0, 2, 4, 6}));
+        // Whether [0, 2, 4, 6] took the first block or the stored point did, nothing else fits
+        // there.
+        for (Configuration configuration : result.selection) {
+            const bool firstBlock =
+                depthOf(configuration) < edge && qv::findlateral(configuration) < columnWidth;
+            EXPECT_FALSE(firstBlock) << configuration[0] << configuration[1] << configuration[2];
+        }
+    }
+}
+
+// --- Channel capacity ---------------------------------------------------------------------------
+
+// A current pair (0, 30) with two stored Rx pairs, on a line of two cables of 16.
+DesignView injectionWithTwoPairs()
+{
+    DesignView design(qvtest::addressedLine(16, 2));
+    design.store({{0, 2, 4, 30}, {0, 6, 8, 30}});
+    return design;
+}
+
+TEST(Selection, FourChannelsLetAnInjectionGrowToFourPairsAndRecordNoChannels)
+{
+    DesignView design = injectionWithTwoPairs();
+    const qv::ChannelOrder before{{{7, 9}, {1, 2}}};
+    design.channelorder = before;
+    RestrictionRequest request = wide("All Combinations");
+    request.existingTxOnly = true;
+    request.channeltype = 4;
+    const RestrictionResult result = select(design, request);
+    ASSERT_EQ(result.selection.size(), 2u);
+    for (const Configuration& configuration : result.selection) {
+        EXPECT_EQ(configuration[qv::C1], 0.0);
+        EXPECT_EQ(configuration[qv::C2], 30.0);
+    }
+    EXPECT_EQ(design.channelorder, before);
+}
+
+TEST(Selection, EightAndTwelveChannelsRecordOneChannelPerPairInTheInjectionsOrder)
+{
+    for (int channels : {8, 12}) {
+        SCOPED_TRACE(channels);
+        DesignView design = injectionWithTwoPairs();
+        RestrictionRequest request = wide("All Combinations");
+        request.existingTxOnly = true;
+        request.channeltype = channels;
+        const RestrictionResult result = select(design, request);
+        ASSERT_FALSE(result.selection.empty());
+        ASSERT_LE(result.selection.size(), static_cast<std::size_t>(channels - 2));
+
+        // The injection's pairs as switch addresses: the stored ones, then the accepted ones.
+        std::vector<qv::RxPair> pairs{{2, 3}, {4, 5}};
+        for (const Configuration& configuration : result.selection)
+            pairs.push_back({static_cast<int>(configuration[qv::P1] / 2) + 1,
+                             static_cast<int>(configuration[qv::P2] / 2) + 1});
+        const qv::SwitchMatrixResult fit = qv::switchmatrix(channels, pairs, tableOf(channels));
+        ASSERT_EQ(fit.status, 0);
+        std::vector<int> expected;
+        for (const qv::RxPair& pair : pairs) {
+            const auto at = std::find(fit.pairs.begin(), fit.pairs.end(), pair);
+            expected.push_back(fit.channels[static_cast<std::size_t>(at - fit.pairs.begin())]);
+        }
+        ASSERT_EQ(design.channelorder.size(), 1u);
+        EXPECT_EQ(design.channelorder[0].tx, (qv::IdPair{1, 16}));
+        EXPECT_EQ(design.channelorder[0].channels, expected);
+        const std::set<int> distinct(expected.begin(), expected.end());
+        EXPECT_EQ(distinct.size(), pairs.size());
+    }
+}
+
+TEST(Selection, BlockLimitingKeepsEveryInjectionWithinTheChannels)
+{
+    DesignView design(qvtest::addressedLine(16, 2));
+    RestrictionRequest request = wide("Dipole Dipole");
+    request.limitBlocks = true;
+    request.blocks.capacity = 3;
+    request.channeltype = 8;
+    const RestrictionResult result = select(design, request);
+    ASSERT_FALSE(result.selection.empty());
+    std::map<std::pair<double, double>, int> pairsPerInjection;
+    for (const Configuration& configuration : result.selection)
+        ++pairsPerInjection[{configuration[qv::C1], configuration[qv::C2]}];
+    for (const auto& [tx, count] : pairsPerInjection)
+        EXPECT_LE(count, 8);
+    // Every injection with more than one pair has its channels recorded, one per pair.
+    for (const qv::ChannelOrderItem& item : design.channelorder) {
+        EXPECT_GE(item.channels.size(), 2u);
+        EXPECT_LE(item.channels.size(), 8u);
+    }
+}
+
+// --- Views ----------------------------------------------------------------------------------------
+
+TEST(Selection, ASingleBoreholeViewSelectsPositionsInTheHole)
+{
+    DesignView design(qvtest::lineWithBorehole(6));
+    design.view.curshow = qv::ViewAddress::borehole(0);
+    const std::vector<double>& hole = design.view.borelogsingles[0];
+    ASSERT_EQ(hole, (std::vector<double>{2, 4, 6, 8, 10, 12}));
+    const RestrictionResult result = select(design, wide("Wenner"));
+    ASSERT_FALSE(result.selection.empty());
+    EXPECT_TRUE(contains(result.selection, {2, 4, 6, 8}));
+    for (const Configuration& configuration : result.selection)
+        for (double position : configuration)
+            EXPECT_NE(std::find(hole.begin(), hole.end(), position), hole.end()) << position;
+}
+
+// --- Progress and stop ---------------------------------------------------------------------------
+
+RestrictionRequest everyStep()
+{
+    RestrictionRequest request = wide("Dipole Dipole");
+    request.limitBlocks = true;
+    request.blocks.capacity = 2;
+    request.channeltype = 12;
+    return request;
+}
+
+TEST(Selection, ProgressReachesItsTotalOnEveryRun)
+{
+    RestrictionRequest plain = wide("Dipole Dipole");
+    RestrictionRequest nothingWithin = everyStep();
+    nothingWithin.topThreshold = 0.0;
+    RestrictionRequest existing = wide("All Combinations");
+    existing.limitBlocks = true;
+    existing.existingTxOnly = true;
+    existing.channeltype = 8;
+    for (const RestrictionRequest& request : {plain, everyStep(), nothingWithin, existing}) {
+        DesignView design = injectionWithTwoPairs();
+        qvtest::RecordingProgress progress;
+        const RestrictionResult result = select(design, request, &progress);
+        ASSERT_FALSE(result.stopped);
+        EXPECT_EQ(progress.advanced, qv::restrictionProgressTotal(request));
+    }
+}
+
+TEST(Selection, AStopAtAnyStepGivesNothing)
+{
+    DesignView counted = injectionWithTwoPairs();
+    qvtest::RecordingProgress full;
+    ASSERT_FALSE(select(counted, everyStep(), &full).stopped);
+    const long long questions = full.questions;
+    ASSERT_GT(questions, 100);
+    for (long long at : {1LL, 2LL, questions / 5, questions / 2, questions - 1, questions}) {
+        SCOPED_TRACE(at);
+        DesignView design = injectionWithTwoPairs();
+        qvtest::RecordingProgress progress(at);
+        const RestrictionResult result = select(design, everyStep(), &progress);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_TRUE(result.selection.empty());
+        EXPECT_EQ(progress.questions, at);
+    }
+}
+
+}  // namespace
