@@ -1,0 +1,117 @@
+// The generation dialog's work: opening it (the generation without limits and the controls),
+// "Show" with channel capacity and blocks, and the commit of a large selection.
+#include <benchmark/benchmark.h>
+
+#include "generation/generationdialogmodel.h"
+#include "generation/restrictedselection.h"
+#include "spread/spread.h"
+#include "switchmatrix2/channelorders.h"
+#include "view/visualmodel.h"
+
+namespace {
+
+// `cables` cables of `electrodes` slots, left then right of the main unit, with or without the
+// overlap between them, every electrode addressed by its place along the line.
+qv::Spread addressedLine(int electrodes, int cables, bool overlap)
+{
+    qv::Spread spread;
+    spread.electrodes = electrodes;
+    spread.insertnewcable({.rightofQV = false});
+    for (int i = 1; i < cables; ++i)
+        spread.insertnewcable({.rightofQV = true});
+    if (overlap)
+        spread.cableoverlap();
+    spread.addcoordinatesToSurfaceCables();
+    int address = 0;
+    for (qv::cableclass* cable : spread.borecabletabs)
+        for (int k = 0; k < cable->slotCount(); ++k)
+            if (!cable->isOverlapSlot(k))
+                cable->setSwitchaddress(k, ++address);
+    return spread;
+}
+
+// 81 electrodes: four cables of 21 with overlap.
+const qv::Spread& line81()
+{
+    static const qv::Spread spread = addressedLine(21, 4, true);
+    return spread;
+}
+
+// 64 electrodes: four cables of 16.
+const qv::Spread& line64()
+{
+    static const qv::Spread spread = addressedLine(16, 4, false);
+    return spread;
+}
+
+void openDialog(benchmark::State& state, const char* array)
+{
+    qv::VisualModel view(line81());
+    view.rebuildElectrodeLists(line81());
+    for (auto _ : state) {
+        qv::openingGeneration(view, array);
+        qv::GenerationDialogModel model(view, array, line81().surfaceCableCount(), 0);
+        benchmark::DoNotOptimize(model);
+    }
+    state.counters["candidates"] = static_cast<double>(view.databuild.size());
+}
+
+void BM_OpenDialog81(benchmark::State& state)
+{
+    static const char* arrays[] = {"Wenner", "Schlumberger", "Dipole Dipole",
+                                   "Restricted Gradient", "Multiple Gradient",
+                                   "All Combinations", "Pole Dipole", "Pole Pole"};
+    state.SetLabel(arrays[state.range(0)]);
+    openDialog(state, arrays[state.range(0)]);
+}
+BENCHMARK(BM_OpenDialog81)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+void show(benchmark::State& state, const qv::Spread& spread, const char* array, int channels)
+{
+    qv::VisualModel view(spread);
+    view.rebuildElectrodeLists(spread);
+    qv::openingGeneration(view, array);
+    qv::GenerationDialogModel model(view, array, spread.surfaceCableCount(), channels);
+    model.setLimitBlocks(true);
+    const qv::RestrictionRequest request = model.request();
+    const qv::ChannelTestList twelve = qv::makeTwelveTestList();
+    std::size_t selected = 0;
+    for (auto _ : state) {
+        qv::ChannelOrder channelorder;
+        const qv::SelectionContext context{spread, channelorder, channels == 12 ? &twelve : nullptr};
+        selected = qv::getrestricted(view, context, request).selection.size();
+    }
+    state.counters["candidates"] = static_cast<double>(view.databuild.size());
+    state.counters["selected"] = static_cast<double>(selected);
+}
+
+void BM_ShowDipoleDipole81Channels12Blocks(benchmark::State& state)
+{
+    show(state, line81(), "Dipole Dipole", 12);
+}
+BENCHMARK(BM_ShowDipoleDipole81Channels12Blocks)->Unit(benchmark::kMillisecond);
+
+void BM_ShowAllCombinations64Blocks(benchmark::State& state)
+{
+    show(state, line64(), "All Combinations", 0);
+}
+BENCHMARK(BM_ShowAllCombinations64Blocks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The commit of 100,000 configurations of "All Combinations" into an empty view.
+void BM_Apply100k(benchmark::State& state)
+{
+    qv::VisualModel prepared(line64());
+    prepared.rebuildElectrodeLists(line64());
+    prepared.generate("All Combinations");
+    prepared.databuild.resize(100000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        qv::VisualModel view = prepared;
+        state.ResumeTiming();
+        view.adddatabuildtoearth("All Combinations", true);
+        benchmark::DoNotOptimize(view.spearconfigs);
+    }
+}
+BENCHMARK(BM_Apply100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
