@@ -1,0 +1,154 @@
+#include "view/pointdrawing.h"
+
+#include "generation/geometry.h"
+#include "view/canvasmapping.h"
+#include "view/progressthrottle.h"
+#include "view/visualmodel.h"
+
+namespace qv {
+
+namespace {
+
+void recomputeFactors(VisualModel& model, const ViewAddress& view)
+{
+    FactorRangeRequest request;
+    if (!(view == model.curshow))
+        request.show = view;
+    model.computegeomfactors(request);
+}
+
+PointLayer pairLines(VisualModel& model,
+                     const ViewAddress& view,
+                     const ViewCanvases& canvases,
+                     const EarthPointsRequest& request)
+{
+    if (view == model.curshow)
+        model.computeearthcoords(false);
+    recomputeFactors(model, view);
+    const std::vector<EarthCoordinate>& earth = model.earthOf(view);
+    const Bounds& bounds = model.boundsOf(view);
+    const double h = canvases.main.height;
+    const double w = canvases.main.width;
+
+    PointLayer layer;
+    layer.shape = PointShape::Line;
+    layer.resize(earth.size());
+    const FactorColours colours(model);
+    ProgressThrottle progress(request.progress);
+    const auto draw = [&](std::size_t n) {
+        if (n >= earth.size())
+            return;
+        layer.from[n] = {0.0, coordtoboreboreearth({0.0, earth[n][0]}, bounds, h, w).y};
+        layer.to[n] = {w, coordtoboreboreearth({0.0, earth[n][1]}, bounds, h, w).y};
+        layer.factorColour[n] = colours.colourOf(n);
+        layer.look[n] = request.shaded ? PointLook::Shaded : PointLook::Plain;
+        layer.drawn[n] = 1;
+        progress.step();
+    };
+    if (request.sublist) {
+        for (std::size_t n : *request.sublist)
+            draw(n);
+    } else {
+        for (std::size_t n = 0; n < earth.size(); ++n)
+            draw(n);
+    }
+    return layer;
+}
+
+}  // namespace
+
+PointLayer drawearthpoints(VisualModel& model, const EarthPointsRequest& request)
+{
+    const ViewAddress view = request.show.value_or(model.curshow);
+    const ViewCanvases canvases = viewCanvases(view.kind, request.area);
+    if (view.kind == ViewKind::BoreholePair)
+        return pairLines(model, view, canvases, request);
+
+    recomputeFactors(model, view);
+    const std::vector<EarthCoordinate>& earth = model.earthOf(view);
+    const PointMapping mapping(canvases.main.height, canvases.main.width, model.boundsOf(view),
+                               view.kind == ViewKind::Borehole ? -1 : 1);
+
+    PointLayer layer;
+    layer.resize(earth.size());
+    const FactorColours colours(model);
+    ProgressThrottle progress(request.progress);
+    const PointLook look = request.shaded ? PointLook::Shaded : PointLook::Plain;
+    const auto draw = [&](std::size_t n) {
+        if (n >= earth.size())
+            return;
+        layer.from[n] = mapping.centre(earth[n]);
+        layer.factorColour[n] = colours.colourOf(n);
+        layer.look[n] = look;
+        layer.drawn[n] = 1;
+        progress.step();
+    };
+    if (request.sublist) {
+        for (std::size_t n : *request.sublist)
+            draw(n);
+    } else {
+        for (std::size_t n = 0; n < earth.size(); ++n)
+            draw(n);
+    }
+    layer.buildIndex();
+    return layer;
+}
+
+DataBuildPicture drawdatabuild(VisualModel& model, const DataBuildRequest& request)
+{
+    std::vector<Configuration>& pending = request.databuild ? *request.databuild : model.databuild;
+    ProgressThrottle progress(request.progress);
+    const ViewAddress view = model.curshow;
+
+    if (request.updatetempcoords) {
+        model.computeearthcoords(true, pending);
+        for (std::size_t k = 0; k < pending.size(); ++k)
+            progress.step();
+    }
+    const Bounds before = model.boundsOf(view);
+    if (request.drawpoints)
+        model.computeearthcoords(true, pending);
+    model.computebounds();
+    if (request.drawpoints) {
+        FactorRangeRequest factors;
+        factors.databuild = &pending;
+        model.computegeomfactors(factors);
+    }
+
+    DataBuildPicture picture;
+    if (!(model.boundsOf(view) == before) || request.forceredraw) {
+        EarthPointsRequest points;
+        points.area = request.area;
+        points.shaded = request.shadeorig;
+        picture.points = drawearthpoints(model, points);
+        if (request.drawpoints) {
+            // Drawing recomputed the factors of the stored points alone when a foreign pending
+            // list was given; the pending points take their colours from the full list.
+            FactorRangeRequest factors;
+            factors.databuild = &pending;
+            model.computegeomfactors(factors);
+        }
+    }
+    picture.grayout = request.grayout && view.kind != ViewKind::BoreholePair;
+
+    if (!request.drawpoints || view.kind == ViewKind::BoreholePair)
+        return picture;
+    const ViewCanvases canvases = viewCanvases(view.kind, request.area);
+    const PointMapping mapping(canvases.main.height, canvases.main.width, model.boundsOf(view),
+                               view.kind == ViewKind::Borehole ? -1 : 1);
+    const std::size_t stored = model.configsOf(view).size();
+    const FactorColours colours(model);
+    PointLayer& temporary = picture.temporary;
+    temporary.tag = "tempdata";
+    temporary.resize(model.tempcoord.size());
+    for (std::size_t k = 0; k < model.tempcoord.size(); ++k) {
+        temporary.from[k] = mapping.centre(model.tempcoord[k]);
+        temporary.factorColour[k] = colours.colourOf(stored + k);
+        temporary.look[k] = PointLook::Temporary;
+        temporary.drawn[k] = 1;
+    }
+    temporary.buildIndex();
+    return picture;
+}
+
+}  // namespace qv

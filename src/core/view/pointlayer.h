@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/displaylist.h"
+#include "view/factorcolour.h"
+
+namespace qv {
+
+// How a data point is shown. The colour names are those of the drawing:
+//   Plain        outline "yellow", fill the factor colour     (a line: the factor colour)
+//   Shaded       outline "yellow", fill "grey"                (a line: "grey")
+//   Blackened    outline "yellow", fill "black"               (a line: "black")
+//   Highlighted  outline "white",  fill "blue"                (a line: "cyan")
+//   Selected     outline "green",  fill "cyan"                (a line: "cyan")
+//   Temporary    outline "white",  fill the factor colour     (pending points, tag "tempdata")
+enum class PointLook : std::uint8_t { Plain, Shaded, Blackened, Highlighted, Selected, Temporary };
+
+enum class PointShape : std::uint8_t {
+    Oval,  // a circle of `radius` around `from[n]` (surface and single-borehole views)
+    Line,  // a line of `lineWidth` from `from[n]` to `to[n]` (pair views)
+};
+
+// The data points of one view as one compact layer instead of one primitive per point: point n of
+// the layer is data point n of the view (slot n of `drawnearthpoints`), its identity and its tag
+// are the decimal text of n (`pointTag`), except for a layer of pending points, whose points all
+// carry `tag` ("tempdata"). Later points are drawn over earlier ones. A slot that was not drawn
+// (a partial redraw) has `drawn[n]` false and is neither painted nor found.
+struct PointLayer {
+    PointShape shape = PointShape::Oval;
+    double radius = 3.0;
+    double lineWidth = 3.0;
+    std::string tag;  // empty: each point is tagged with its number
+    std::vector<CanvasPoint> from;
+    std::vector<CanvasPoint> to;  // lines only
+    std::vector<Rgb> factorColour;
+    std::vector<PointLook> look;
+    std::vector<std::uint8_t> drawn;
+
+    std::size_t size() const { return from.size(); }
+    bool empty() const { return from.empty(); }
+    void resize(std::size_t count);
+
+    std::string outlineOf(std::size_t n) const;  // the outline colour name; a line's colour
+    std::string fillOf(std::size_t n) const;     // the fill colour name; empty for a line
+    // Every drawn point back to its factor colour.
+    void restoreAll();
+
+    // The topmost drawn point whose oval or line lies within `closeEnough` pixels of the point:
+    // the data point a click there lands on. Uses the grid index when it is built.
+    std::optional<std::size_t> pointAt(CanvasPoint point, double closeEnough = 0.0) const;
+    // The drawn point whose centre (a line: the line) is nearest; of equally near the topmost.
+    std::optional<std::size_t> nearestPoint(CanvasPoint point) const;
+    // The drawn points whose centre lies inside the rectangle, edges included, in number order.
+    std::vector<std::size_t> pointsInRect(CanvasPoint corner, CanvasPoint oppositeCorner) const;
+
+    // Builds the grid index over the current positions; call again after positions change.
+    void buildIndex();
+
+private:
+    double reach(std::size_t n, CanvasPoint point) const;
+
+    static constexpr double cellSize = 16.0;
+    double gridLeft_ = 0.0;
+    double gridTop_ = 0.0;
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::uint32_t> cellPoints_;
+};
+
+// The tag of data point n.
+std::string pointTag(std::size_t number);
+
+// The layer as separate primitives (ovals or lines with their tags), for small layers and tests.
+DisplayList layerItems(const PointLayer& layer);
+
+}  // namespace qv
