@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "view/patternclicks.h"
+#include "view/patterndrawing.h"
 #include "view/visualmodel.h"
 #include "viewprobe.h"
 
@@ -160,6 +161,31 @@ TEST_F(PairPattern, InactiveLeftSlotsDropOnlyTheRepetitionsOnThem)
     EXPECT_EQ(model.boreboreconfigs[0],
               (Configurations{{26, 24, 58, 56}, {22, 20, 62, 60}, {18, 16, 66, 64}}));
     EXPECT_EQ(model.boreboreearthcoords[0][2], (qv::EarthCoordinate{15, 15}));
+}
+
+TEST_F(PairPattern, PendingCrossHoleConfigurationsAreDrawnAsLinesAcrossTheView)
+{
+    VisualModel model = pairModel();
+    clickAll(model, {at(26), at(56), at(24), at(58), right(60)});
+    ASSERT_EQ(model.tempcoord.size(), 2u);
+
+    const qv::ViewArea area{400.0, 600.0};
+    const qv::PointLayer lines = qv::pendingPairLines(model, area);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.shape, qv::PointShape::Line);
+    EXPECT_EQ(lines.tag, "tempdata");
+    const double width = qv::viewCanvases(qv::ViewKind::BoreholePair, area).main.width;
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(lines.from[k].x, 0.0);
+        EXPECT_EQ(lines.to[k].x, width);
+        EXPECT_EQ(lines.look[k], qv::PointLook::Temporary);
+    }
+    // The shifted copy lies deeper in both holes.
+    EXPECT_GT(lines.from[1].y, lines.from[0].y);
+    EXPECT_GT(lines.to[1].y, lines.to[0].y);
+
+    model.showView("Surface Cables");
+    EXPECT_TRUE(qv::pendingPairLines(model, area).empty());
 }
 
 }  // namespace
