@@ -6,6 +6,7 @@
 #include "generation/restrictedselection.h"
 #include "spread/spread.h"
 #include "switchmatrix2/channelorders.h"
+#include "view/pointdrawing.h"
 #include "view/visualmodel.h"
 
 namespace {
@@ -97,7 +98,8 @@ void BM_ShowAllCombinations64Blocks(benchmark::State& state)
 }
 BENCHMARK(BM_ShowAllCombinations64Blocks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The commit of 100,000 configurations of "All Combinations" into an empty view.
+// The commit of 100,000 configurations of "All Combinations" into an empty view, with the point
+// layer the redraw paints.
 void BM_Apply100k(benchmark::State& state)
 {
     qv::VisualModel prepared(line64());
@@ -109,7 +111,9 @@ void BM_Apply100k(benchmark::State& state)
         qv::VisualModel view = prepared;
         state.ResumeTiming();
         view.adddatabuildtoearth("All Combinations", true);
-        benchmark::DoNotOptimize(view.spearconfigs);
+        view.computebounds();
+        const qv::PointLayer layer = qv::drawearthpoints(view, {.area = {618, 1216}});
+        benchmark::DoNotOptimize(layer);
     }
 }
 BENCHMARK(BM_Apply100k)->Unit(benchmark::kMillisecond)->Iterations(3);
