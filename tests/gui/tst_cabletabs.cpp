@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "windowfixture.h"
 
 Q_DECLARE_METATYPE(qv::ToggleKind)
+Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
 
@@ -121,6 +123,7 @@ private Q_SLOTS:
     void lockAndUnlock();
     void typedCoordinates_data();
     void typedCoordinates();
+    void closingWithAnEntryBeingEdited();
     void checksWriteTheModelAndRunTheirRules();
     void addressEntriesShowTheAddressesInUse();
 };
@@ -333,21 +336,33 @@ void CableTabsTest::lockAndUnlock()
 
 void CableTabsTest::typedCoordinates_data()
 {
+    QTest::addColumn<bool>("yEntry");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("modelX");
+    QTest::addColumn<Qt::Key>("leaveBy");
+    QTest::addColumn<double>("stored");
     QTest::addColumn<bool>("modified");
 
-    QTest::newRow("number") << QStringLiteral("12.5") << 12.5 << true;
-    QTest::newRow("negative") << QStringLiteral("-2") << -2.0 << true;
-    QTest::newRow("letters") << QStringLiteral("abc") << 2.0 << false;
-    QTest::newRow("number then a letter") << QStringLiteral("7x") << 7.0 << true;
-    QTest::newRow("emptied") << QString() << 2.0 << false;
+    QTest::newRow("number") << false << QStringLiteral("12.5") << Qt::Key_Return << 12.5 << true;
+    QTest::newRow("negative") << false << QStringLiteral("-2") << Qt::Key_Return << -2.0 << true;
+    QTest::newRow("number, left by Tab") << false << QStringLiteral("6") << Qt::Key_Tab << 6.0 << true;
+    QTest::newRow("letters") << false << QStringLiteral("abc") << Qt::Key_Return << 2.0 << false;
+    QTest::newRow("number then a letter")
+        << false << QStringLiteral("7x") << Qt::Key_Return << 2.0 << false;
+    QTest::newRow("emptied") << false << QString() << Qt::Key_Return << 2.0 << false;
+    QTest::newRow("decimal comma in Y") << true << QStringLiteral("3,7") << Qt::Key_Return << 0.0 << false;
+    QTest::newRow("beyond every double")
+        << false << QStringLiteral("1e400") << Qt::Key_Return << 2.0 << false;
+    QTest::newRow("below the smallest double")
+        << false << QStringLiteral("1e-400") << Qt::Key_Return << 0.0 << true;
+    QTest::newRow("two signs") << false << QStringLiteral("+-2") << Qt::Key_Tab << 2.0 << false;
 }
 
 void CableTabsTest::typedCoordinates()
 {
+    QFETCH(bool, yEntry);
     QFETCH(QString, typed);
-    QFETCH(double, modelX);
+    QFETCH(Qt::Key, leaveBy);
+    QFETCH(double, stored);
     QFETCH(bool, modified);
 
     WindowFixture fixture;
@@ -357,25 +372,51 @@ void CableTabsTest::typedCoordinates()
     model.insertnewcable({.rightofQV = false});
     redraw(fixture);
     model.spread.spreadupdated = false;
-    QLineEdit* entry = showCableTab(fixture, 0)->line(2).x;
-    QCOMPARE(entry->text(), QStringLiteral("2.0"));
+    const CableTab* tab = showCableTab(fixture, 0);
+    QLineEdit* entry = yEntry ? tab->line(2).y : tab->line(2).x;
+    const qv::cableclass& cable = model.spread.surfaceCable(1);
+    const auto value = [&] { return yEntry ? cable.xyz(2).y : cable.xyz(2).x; };
+    const double before = value();
+    QCOMPARE(entry->text(), QString::fromStdString(qv::formatReal(before)));
 
-    entry->setFocus();
+    QTest::mouseClick(entry, Qt::LeftButton);
     entry->selectAll();
     QTest::keyClick(entry, Qt::Key_Backspace);
     QTest::keyClicks(entry, typed);
-    const qv::cableclass& cable = model.spread.surfaceCable(1);
-    QCOMPARE(cable.xyz(2).x, modelX);
-    QCOMPARE(model.spread.spreadupdated, modified);
+    // Half-typed text never reaches the model.
+    QCOMPARE(value(), before);
+    QVERIFY(!model.spread.spreadupdated);
     QCOMPARE(entry->text(), typed);
-    QCOMPARE(cable.xyz(1).x, 1.0);
-    QCOMPARE(cable.xyz(2).y, 0.0);
 
-    // Leaving the entry shows what the model holds.
-    QTest::keyClick(entry, Qt::Key_Return);
-    QCOMPARE(entry->text(), QString::fromStdString(qv::formatReal(modelX)));
+    // Finishing the edit stores a whole finite number; the entry shows what the model holds.
+    QTest::keyClick(entry, leaveBy);
+    QCOMPARE(value(), stored);
+    QCOMPARE(model.spread.spreadupdated, modified);
+    QCOMPARE(entry->text(), QString::fromStdString(qv::formatReal(stored)));
+    QCOMPARE(cable.xyz(1).x, 1.0);
     QVERIFY(fixture.dialogs.questions().isEmpty());
     QVERIFY(fixture.dialogs.errors().isEmpty());
+}
+
+// The window goes while a coordinate entry holds the focus and an unfinished edit: nothing the
+// entry does on its way out may read the cables, which go with the window.
+void CableTabsTest::closingWithAnEntryBeingEdited()
+{
+    auto fixture = std::make_unique<WindowFixture>();
+    QVERIFY(fixture->show());
+    qv::GUIdata& model = fixture->window->model();
+    model.spread.electrodes = 4;
+    model.insertnewcable({.rightofQV = false});
+    redraw(*fixture);
+    QLineEdit* entry = showCableTab(*fixture, 0)->line(1).x;
+    QTest::mouseClick(entry, Qt::LeftButton);
+    QTest::keyClicks(entry, QStringLiteral("5"));
+    QVERIFY(entry->hasFocus());
+    QSignalSpy finished(entry, &QLineEdit::editingFinished);
+
+    fixture->window.reset();
+
+    QCOMPARE(finished.count(), 0);
 }
 
 void CableTabsTest::checksWriteTheModelAndRunTheirRules()

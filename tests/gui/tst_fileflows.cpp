@@ -146,6 +146,31 @@ private Q_SLOTS:
         QCOMPARE(contents(fixture.settingsPath()), ("workingdir=" + fixture.directory.path()).toUtf8());
     }
 
+    // One cable whose slots all stand at X 0: the redraw after the open places them, which is
+    // no change of the user's.
+    void aSpreadOpenedAtOneXIsUnmodified()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        const QByteArray oneX = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Spread><Name>Stack</Name><Description>one spot</Description>
+<Cable><Name>1</Name>
+<Electrode><Id>1</Id><X>0.0</X><SwitchAddress>1</SwitchAddress></Electrode>
+<Electrode><Id>2</Id><X>0.0</X><SwitchAddress>2</SwitchAddress></Electrode>
+<Electrode><Id>3</Id><X>0.0</X><SwitchAddress>3</SwitchAddress></Electrode></Cable>
+</Spread>)";
+        writeFile(path(fixture, "onex.xml"), oneX);
+        fixture.dialogs.queueOpenFile(path(fixture, "onex.xml"));
+        QVERIFY(fixture.clickFileMenu("Open Spread File"));
+        QCOMPARE(fixture.window->model().spread.surfaceCableCount(), 1);
+        QVERIFY(!fixture.window->model().spread.spreadupdated);
+
+        QVERIFY(fixture.clickFileMenu("Restart Spread and Protocol"));
+        QVERIFY(fixture.dialogs.questions().size() == 1);
+        QVERIFY(!fixture.window->model().spread.hasCables());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
     void openSpreadOverAnExistingSpreadAsksFirst()
     {
         WindowFixture fixture;
@@ -170,17 +195,24 @@ private Q_SLOTS:
     void invalidSpreadFilesAskRetryOrCancel_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("not xml") << QByteArray("just text");
-        QTest::newRow("wrong root") << QByteArray("<Protocol/>");
-        QTest::newRow("truncated") << spreadText.left(120);
-        QTest::newRow("unusable id") << QByteArray("<Spread><Cable><Electrode><Id>x</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>");
-        QTest::newRow("random bytes") << QByteArray("\x00\xff\x13<\x80\x01", 6);
-        QTest::newRow("external entity") << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE Spread [<!ENTITY e SYSTEM "/etc/passwd">]><Spread><Name>&e;</Name><Cable/></Spread>)");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not xml") << QByteArray("just text") << QStringLiteral("syntax error");
+        QTest::newRow("wrong root") << QByteArray("<Protocol/>")
+                                    << QStringLiteral("the root element is not Spread");
+        QTest::newRow("truncated") << spreadText.left(120) << QStringLiteral("at line 3");
+        QTest::newRow("unusable id") << QByteArray("<Spread><Cable><Electrode><Id>x</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>")
+                                     << QStringLiteral("electrode id \"x\" is not a whole number");
+        QTest::newRow("negative address") << QByteArray("<Spread><Cable><Electrode><Id>1</Id><SwitchAddress>-3</SwitchAddress></Electrode></Cable></Spread>")
+                                          << QStringLiteral("switch address \"-3\" is not a whole number");
+        QTest::newRow("random bytes") << QByteArray("\x00\xff\x13<\x80\x01", 6) << QString();
+        QTest::newRow("external entity") << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE Spread [<!ENTITY e SYSTEM "/etc/passwd">]><Spread><Name>&e;</Name><Cable/></Spread>)")
+                                         << QString();
     }
 
     void invalidSpreadFilesAskRetryOrCancel()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         WindowFixture fixture;
         writeFile(path(fixture, "bad.xml"), bytes);
         fixture.dialogs.queueOpenFile(path(fixture, "bad.xml"));
@@ -192,11 +224,45 @@ private Q_SLOTS:
         const auto& asked = fixture.dialogs.questions();
         QCOMPARE(asked.size(), 4);
         QCOMPARE(asked[1].title, QStringLiteral("Spread Error"));
-        QCOMPARE(asked[1].text, QStringLiteral("File not a valid spread file. Try another?"));
+        // The question, then the reason the file was refused.
+        const QString question = QStringLiteral("File not a valid spread file. Try another?\n\n");
+        QVERIFY2(asked[1].text.startsWith(question), qPrintable(asked[1].text));
+        QVERIFY2(asked[1].text.size() > question.size(), qPrintable(asked[1].text));
+        QVERIFY2(asked[1].text.contains(reason), qPrintable(asked[1].text));
         QCOMPARE(asked[3].title, QStringLiteral("Spread Error"));
+        QVERIFY2(asked[3].text.contains(QStringLiteral("is a directory")), qPrintable(asked[3].text));
         QVERIFY(!fixture.window->model().spread.hasCables());
         QVERIFY(fixture.window->model().spreadfilenames.empty());
         QVERIFY(!fixture.button("newprotocol")->isEnabled());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    // A Measure naming an id the Spread file lacks stays out, and the user is told once.
+    void measuresLeftOutAreReportedOnce()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        openSpread(fixture);
+        writeFile(path(fixture, "dd.xml"), R"(<?xml version="1.0" encoding="utf-8"?>
+<Protocol><Name>DD</Name><Description>dipoles</Description><Sequence>
+<Measure><Tx>101 102</Tx><Rx>103 104</Rx></Measure>
+<Measure><Tx>101 999</Tx><Rx>103 104</Rx></Measure>
+<Measure><Tx>101 104</Tx><Rx>102 103<Channel>14</Channel></Rx></Measure>
+<Measure><Tx>102 101</Tx><Rx>103 104</Rx></Measure>
+</Sequence></Protocol>)");
+        fixture.dialogs.clearQuestions();
+        fixture.dialogs.queueOpenFile(path(fixture, "dd.xml"));
+        QVERIFY(fixture.clickFileMenu("Open Protocol File"));
+
+        QCOMPARE(fixture.window->model().dataset->size(), std::size_t(2));
+        const auto& asked = fixture.dialogs.questions();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1].kind, ScriptedDialogs::Kind::Message);
+        QCOMPARE(asked[1].title, QStringLiteral("Measurements Left Out"));
+        QVERIFY2(asked[1].text.startsWith("2 measurements of the file were left out:"),
+                 qPrintable(asked[1].text));
+        QVERIFY(asked[1].text.contains("1 measurement names an electrode id that the Spread file does not have"));
+        QVERIFY(asked[1].text.contains("1 measurement cannot be read"));
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
@@ -253,10 +319,12 @@ private Q_SLOTS:
         fixture.action("openProtocolAction")->trigger();
 
         const auto& asked = fixture.dialogs.questions();
-        QCOMPARE(asked.size(), 4);  // the spread's open dialog, then the protocol's three
+        // The spread's open dialog, then the protocol's three, then what was left out.
+        QCOMPARE(asked.size(), 5);
         QCOMPARE(asked[2].title, QStringLiteral("Protocol Error"));
         QCOMPARE(asked[2].text, QStringLiteral("File not a valid protocol file. Try another?"));
         QCOMPARE(asked[3].title, QStringLiteral("Protocol invalid. Choose a different protocol file"));
+        QCOMPARE(asked[4].title, QStringLiteral("Measurements Left Out"));
         // 999 is not in the Spread file: that Measure is dropped and the rest fits the spread.
         const qv::GUIdata& model = fixture.window->model();
         QVERIFY(model.protocolviewexists);

@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "layoutdriver.h"
+#include "spread/layoutcanvas.h"
 #include "spread/layoutclass.h"
 #include "spread/layoutdrawing.h"
 #include "windowfixture.h"
@@ -99,6 +102,8 @@ private Q_SLOTS:
     void deletingTheSelectedStationLeavesNoneSelected();
     void excludedCableIsGreyUntilReactivated();
     void stationsGoThroughTheSpreadFile();
+    void manyStationsLeaveTheDrawingItsRoom();
+    void openingAFileShowsItsFirstStationInTheEntries();
 };
 
 void LayoutStationsTest::addingTheFirstStationSelectsAndShiftsIt()
@@ -282,6 +287,82 @@ void LayoutStationsTest::stationsGoThroughTheSpreadFile()
     QCOMPARE(selectedRows(layout), QList<int>{0});
     QCOMPARE(segmentsOf(layout, 2).front().outline, std::string("grey"));
     QCOMPARE(layout.electrode(1, 0).x, drawnX(layout, 4, 67));
+}
+
+// A small window and two dozen stations: the list scrolls, the drawing keeps a usable height
+// with the cable along its middle, and the station controls stay under the pointer.
+void LayoutStationsTest::manyStationsLeaveTheDrawingItsRoom()
+{
+    WindowFixture fixture;
+    fixture.window->resize(899, 509);
+    QVERIFY(fixture.show());
+    LayoutDriver layout(fixture);
+    layout.click(layout.mainUnitBox(), QStringLiteral("Add Cable to the Left of QV"));
+    QPushButton* add = fixture.button(QStringLiteral("addStationButton"));
+    addStation(fixture, QStringLiteral("S0"), QStringLiteral("0"));
+    const QPoint addAt = add->mapTo(fixture.window.get(), QPoint(0, 0));
+
+    for (int n = 1; n < 23; ++n)
+        QTest::mouseClick(add, Qt::LeftButton);
+
+    QCOMPARE(layout.stationList()->count(), 23);
+    QVERIFY(layout.stationList()->verticalScrollBar()->isVisible());
+    QCOMPARE(add->mapTo(fixture.window.get(), QPoint(0, 0)), addAt);
+    const LayoutCanvas* canvas = layout.layout()->canvas();
+    const int height = layout.layout()->layoutheight();
+    QVERIFY2(height >= 100, qPrintable(QString::number(height)));
+    QCOMPARE(canvas->height(), height);
+    // The whole canvas is on the screen, within its tab.
+    const QWidget* tab = fixture.window->tabs()->currentWidget();
+    QVERIFY(tab->rect().contains(QRect(canvas->mapTo(tab, QPoint(0, 0)), canvas->size())));
+    QCOMPARE(layout.electrode(1, 3).y, height / 2.0);
+
+    // A taller window: the drawing takes its share again, with the cable along its middle.
+    fixture.window->resize(899, 700);
+    QTRY_COMPARE(layout.layout()->layoutheight(), 2 * (700 - 150) / 3);
+    QCOMPARE(canvas->height(), layout.layout()->layoutheight());
+    QCOMPARE(layout.electrode(1, 3).y, layout.layout()->layoutheight() / 2.0);
+    // The rows below follow the drawing down.
+    QTRY_VERIFY(add->mapTo(fixture.window.get(), QPoint(0, 0)).y()
+                > canvas->mapTo(fixture.window.get(), QPoint(0, canvas->height())).y());
+    QVERIFY(tab->rect().contains(QRect(canvas->mapTo(tab, QPoint(0, 0)), canvas->size())));
+}
+
+// The entries follow the selected station when a Spread file brings its stations, so "Update
+// entries to current station" leaves the file's station as it is.
+void LayoutStationsTest::openingAFileShowsItsFirstStationInTheEntries()
+{
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    const QString path = fixture.directory.filePath(QStringLiteral("stations.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Spread><Name>Line</Name><Description>d</Description>
+<CreateStation><Name>North</Name><X>7</X></CreateStation>
+<CreateStation><Name>South</Name><X>-3</X></CreateStation>
+<Cable><Name>1</Name>
+<Electrode><Id>1</Id><X>0.0</X><SwitchAddress>1</SwitchAddress></Electrode>
+<Electrode><Id>2</Id><X>1.0</X><SwitchAddress>2</SwitchAddress></Electrode></Cable>
+</Spread>)");
+    file.close();
+    LayoutDriver layout(fixture);
+    layout.click(layout.mainUnitBox(), QStringLiteral("Add Cable to the Left of QV"));
+    addStation(fixture, QStringLiteral("typed before"), QStringLiteral("12"));
+    fixture.dialogs.queueAnswer(Answer::Ok);
+    fixture.dialogs.queueAnswer(Answer::No);
+    fixture.dialogs.queueOpenFile(path);
+    QVERIFY(fixture.clickFileMenu(QStringLiteral("Open Spread File")));
+    QCOMPARE(stationNames(layout), (QStringList{"North", "South"}));
+
+    QCOMPARE(entry(fixture, "stationNameEntry")->text(), QStringLiteral("North"));
+    QCOMPARE(entry(fixture, "stationShiftEntry")->text(), QStringLiteral("7"));
+    QTest::mouseClick(fixture.button(QStringLiteral("alterStationButton")), Qt::LeftButton);
+    const qv::Station& first = fixture.window->model().spread.stations.front();
+    QCOMPARE(first.name, std::string("North"));
+    QCOMPARE(first.shift[0], 7);
+    QVERIFY(fixture.dialogs.errors().isEmpty());
+    QVERIFY(fixture.dialogs.allAnswersUsed());
 }
 
 QTEST_MAIN(LayoutStationsTest)

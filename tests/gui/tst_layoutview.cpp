@@ -75,7 +75,8 @@ private Q_SLOTS:
     void overlapSwitchesOnAndOff();
     void deletingCableOne();
     void lockedSpreadOffersOnlyCancel();
-    void showingTheTabDoesNotNormaliseButResizingDoes();
+    void lookingAtTheSpreadNeverChangesIt();
+    void aResizeKeepsAToggledCable();
     void restartClearsTheLayout();
     void saveSpreadButtonWritesTheFile();
 };
@@ -286,7 +287,7 @@ void LayoutViewTest::lockedSpreadOffersOnlyCancel()
     QCOMPARE(layout.lastMenu(), QStringList{"Cancel"});
 }
 
-void LayoutViewTest::showingTheTabDoesNotNormaliseButResizingDoes()
+void LayoutViewTest::lookingAtTheSpreadNeverChangesIt()
 {
     WindowFixture fixture;
     QVERIFY(fixture.show());
@@ -302,13 +303,48 @@ void LayoutViewTest::showingTheTabDoesNotNormaliseButResizingDoes()
     QVERIFY(!spread.surfaceCable(2).electrodebool(2));
     QVERIFY(spread.surfaceCable(2).electrodebool(1));
 
+    // A new window size draws the spread anew, as it is.
+    const QList<int> before = addresses(spread.surfaceCable(2));
+    spread.spreadupdated = false;
     const QSize size = fixture.window->size();
     fixture.window->resize(size.width() - 40, size.height() - 30);
     QTRY_COMPARE(layout.layout()->layoutwidth(), fixture.window->width() - 150);
     QCOMPARE(layout.layout()->layoutheight(), 2 * (fixture.window->height() - 150) / 3);
-    QVERIFY(spread.surfaceCable(2).electrodebool(2));
-    QVERIFY(!spread.surfaceCable(2).electrodebool(1));
-    QCOMPARE(spread.surfaceCable(2).switchaddress(1), 0);
+    QVERIFY(!spread.surfaceCable(2).electrodebool(2));
+    QVERIFY(spread.surfaceCable(2).electrodebool(1));
+    QCOMPARE(addresses(spread.surfaceCable(2)), before);
+    QVERIFY(!spread.spreadupdated);
+    QVERIFY(!layout.electrodeDrawn(2, 2));
+}
+
+// "Toggle Odd Electrodes" in a cable's tab, then a resize: the cable keeps what the user made of
+// it, with its switch addresses.
+void LayoutViewTest::aResizeKeepsAToggledCable()
+{
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    LayoutDriver layout(fixture);
+    layout.click(layout.mainUnitBox(), QStringLiteral("Add Cable to the Left of QV"));
+    layout.click(layout.mainUnitBox(), QStringLiteral("Add Cable to the Right of QV"));
+    fixture.clickTab(MainWindow::firstCableTab + 1);
+    auto* toggleOdd = fixture.window->tabs()->currentWidget()->findChild<QPushButton*>(
+        QStringLiteral("toggleOddButton"));
+    QTest::mouseClick(toggleOdd, Qt::LeftButton);
+    const qv::cableclass& cable = fixture.window->model().spread.surfaceCable(2);
+    const QList<int> before = addresses(cable);
+    QList<bool> active;
+    for (int k = 0; k < cable.slotCount(); ++k)
+        active << cable.electrodebool(k);
+    QVERIFY(active.contains(false));
+
+    const QSize size = fixture.window->size();
+    for (const QSize& next : {QSize(size.width() - 60, size.height() - 40), size}) {
+        fixture.window->resize(next);
+        QTRY_COMPARE(layout.layout()->layoutwidth(), fixture.window->width() - 150);
+        for (int k = 0; k < cable.slotCount(); ++k)
+            QCOMPARE(cable.electrodebool(k), active[k]);
+        QCOMPARE(addresses(cable), before);
+    }
 }
 
 void LayoutViewTest::restartClearsTheLayout()

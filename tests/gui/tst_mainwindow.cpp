@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include "ordering/optimizetab.h"
 
 #include "windowfixture.h"
 
@@ -38,6 +41,8 @@ private Q_SLOTS:
     void menuAndButtonFollowTheStates_data();
     void menuAndButtonFollowTheStates();
     void notebookAtStartUp();
+    void hiddenTabIsReachedByNoKeyOrClick_data();
+    void hiddenTabIsReachedByNoKeyOrClick();
     void workOnSpreadSelectsSurfaceLayout();
     void workOnProtocolWithoutSpreadSelectsPseudosectionView();
     void overviewItemsStandTopToBottom();
@@ -160,6 +165,53 @@ void MainWindowTest::notebookAtStartUp()
     QVERIFY(tabs->isTabVisible(2));
     QVERIFY(!tabs->isTabVisible(3));
     QCOMPARE(tabs->currentIndex(), 0);
+}
+
+void MainWindowTest::hiddenTabIsReachedByNoKeyOrClick_data()
+{
+    QTest::addColumn<bool>("withProtocol");
+
+    QTest::newRow("no spread") << false;
+    QTest::newRow("protocol from scratch") << true;
+}
+
+// "Rollalong Gap Optimization" stays hidden until a protocol is taken into the dataset: neither
+// Ctrl+Tab, Ctrl+Shift+Tab nor a click on the tab bar reaches it, and its "Start Gap
+// Optimization" stays closed while there is nothing to optimise.
+void MainWindowTest::hiddenTabIsReachedByNoKeyOrClick()
+{
+    QFETCH(bool, withProtocol);
+
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    if (withProtocol) {
+        fixture.addCable();
+        QTest::mouseClick(fixture.button(QStringLiteral("newprotocol")), Qt::LeftButton);
+    }
+    QTabWidget* tabs = fixture.window->tabs();
+    QCOMPARE(tabs->isTabVisible(MainWindow::optimizeTab), false);
+    const auto* optimize = qobject_cast<OptimizeTab*>(tabs->widget(MainWindow::optimizeTab));
+    QVERIFY(!optimize->startButton()->isEnabled());
+
+    fixture.clickTab(MainWindow::overviewTab);
+    QList<int> reached;
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        for (int i = 0; i < 2 * tabs->count(); ++i) {
+            QTest::keyClick(tabs->currentWidget() ? tabs->currentWidget() : tabs, Qt::Key_Tab,
+                            modifiers);
+            reached << tabs->currentIndex();
+        }
+    }
+    QVERIFY2(!reached.contains(MainWindow::optimizeTab), qPrintable(QString::number(reached.size())));
+    QVERIFY(reached.contains(MainWindow::layoutTab));
+    // A click on every spot of the tab bar.
+    QTabBar* bar = tabs->tabBar();
+    for (int x = 0; x < bar->width(); x += 5) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, bar->height() / 2));
+        QVERIFY(tabs->currentIndex() != MainWindow::optimizeTab);
+    }
+    QVERIFY(tabs->widget(MainWindow::optimizeTab)->isHidden());
 }
 
 void MainWindowTest::workOnSpreadSelectsSurfaceLayout()

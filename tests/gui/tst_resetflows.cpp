@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "layoutdriver.h"
 #include "windowfixture.h"
 
 Q_DECLARE_METATYPE(Answer)
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void restartAsksAboutModifiedSpread();
     void restartWithUnmodifiedSpreadAsksNothing();
     void restartRemovesCableTabs();
+    void resetWhileACableTabIsSelected_data();
+    void resetWhileACableTabIsSelected();
     void restartAsksAboutProtocolBeforeEmptyingSpread_data();
     void restartAsksAboutProtocolBeforeEmptyingSpread();
     void resetProtocolAsksWhenModified_data();
@@ -133,6 +136,45 @@ void ResetFlowsTest::restartRemovesCableTabs()
 
     QCOMPARE(tabs->count(), 4);
     QCOMPARE(tabs->tabText(3), QStringLiteral("Rollalong Gap Optimization"));
+}
+
+void ResetFlowsTest::resetWhileACableTabIsSelected_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QList<Answer>>("answers");
+
+    QTest::newRow("restart, No") << QStringLiteral("Restart Spread and Protocol")
+                                 << QList<Answer>{Answer::No};
+    QTest::newRow("open spread, OK") << QStringLiteral("Open Spread File")
+                                     << QList<Answer>{Answer::Ok, Answer::No};
+}
+
+// Removing the selected cable tab shows another page, whose show event redraws the window while
+// the tabs are being removed.
+void ResetFlowsTest::resetWhileACableTabIsSelected()
+{
+    QFETCH(QString, entry);
+    QFETCH(QList<Answer>, answers);
+
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    LayoutDriver driver(fixture);
+    driver.click(driver.mainUnitBox(), QStringLiteral("Add Cable to the Left of QV"));
+    QCOMPARE(fixture.cableTabTitles(), QStringList{QStringLiteral("Cable 1")});
+    fixture.clickTab(MainWindow::firstCableTab);
+    QCOMPARE(fixture.window->tabs()->currentIndex(), MainWindow::firstCableTab);
+    for (Answer answer : answers)
+        fixture.dialogs.queueAnswer(answer);
+    fixture.dialogs.queueOpenFile(std::nullopt);
+
+    QVERIFY(fixture.clickFileMenu(entry));
+
+    QVERIFY(!fixture.window->model().spread.hasCables());
+    QCOMPARE(fixture.window->tabs()->count(), MainWindow::firstCableTab);
+    QVERIFY(fixture.window->tabs()->currentIndex() < MainWindow::firstCableTab);
+    // The layout can take a new cable again.
+    driver.click(driver.mainUnitBox(), QStringLiteral("Add Cable to the Right of QV"));
+    QCOMPARE(fixture.cableTabTitles(), QStringList{QStringLiteral("Cable 1")});
 }
 
 void ResetFlowsTest::restartAsksAboutProtocolBeforeEmptyingSpread_data()

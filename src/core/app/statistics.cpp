@@ -16,18 +16,9 @@ bool readFinite(const std::string& text, double& value)
     return parseReal(text, value) && std::isfinite(value);
 }
 
-// A whole-valued double as a whole number, at any size.
-std::string wholeNumberText(double value)
-{
-    std::string text = formatReal(value);
-    if (text.ends_with(".0"))
-        text.resize(text.size() - 2);
-    return text;
-}
-
 std::string twoDigits(double value)
 {
-    std::string text = wholeNumberText(value);
+    std::string text = formatWholeNumber(value);
     return text.size() < 2 ? "0" + text : text;
 }
 
@@ -111,13 +102,14 @@ std::string secondstohumanread(double seconds)
     // Adding 0.0 keeps a time rounded to -0 from reading "-0:00:00". fmod is exact, so minutes
     // and seconds stay within the hour also for very long times.
     const double whole = roundHalfEven(seconds, 0) + 0.0;
-    double withinHour = std::fmod(whole, 3600.0);
+    // A whole hour below zero leaves -0 within the hour, which must read "00" like any 0.
+    double withinHour = std::fmod(whole, 3600.0) + 0.0;
     if (withinHour < 0)
         withinHour += 3600.0;
     const double hours = (whole - withinHour) / 3600.0 + 0.0;
-    const double minutes = std::floor(withinHour / 60.0);
-    const double rest = withinHour - minutes * 60.0;
-    return wholeNumberText(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(rest);
+    const double minutes = std::floor(withinHour / 60.0) + 0.0;
+    const double rest = withinHour - minutes * 60.0 + 0.0;
+    return formatWholeNumber(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(rest);
 }
 
 ExecutionTimes estimateExecutionTimes(const TimingInputs& inputs)

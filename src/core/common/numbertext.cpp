@@ -20,6 +20,55 @@ std::string_view trimmed(const std::string& text)
     return view;
 }
 
+// The number's text without its blanks and without one leading "+". A sign after that "+" makes
+// no number: "+-2" is refused rather than read as -2.
+bool numberPart(const std::string& text, std::string_view& view)
+{
+    view = trimmed(text);
+    if (!view.empty() && view.front() == '+') {
+        view.remove_prefix(1);
+        if (!view.empty() && (view.front() == '-' || view.front() == '+'))
+            return false;
+    }
+    return !view.empty();
+}
+
+// Whether a decimal number that a double cannot hold lies below the smallest double (it is then
+// zero, which is a number) rather than above the largest: the power of ten of its first
+// significant digit decides.
+bool underflows(std::string_view number)
+{
+    if (!number.empty() && number.front() == '-')
+        number.remove_prefix(1);
+    const auto e = number.find_first_of("eE");
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = number.substr(e + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+            digits.remove_prefix(1);
+        // An exponent beyond any count of digits only needs its sign.
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec
+            != std::errc())
+            exponent = 1'000'000'000'000;
+        if (negative)
+            exponent = -exponent;
+        number = number.substr(0, e);
+    }
+    const auto point = number.find('.');
+    std::string_view whole = number.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    long long magnitude = static_cast<long long>(whole.size());
+    if (whole.empty()) {
+        const auto firstDigit = fraction.find_first_not_of('0');
+        magnitude = -static_cast<long long>(firstDigit == std::string_view::npos ? 0 : firstDigit);
+    }
+    return magnitude + exponent < 0;
+}
+
 }  // namespace
 
 std::string formatReal(double value)
@@ -42,6 +91,14 @@ std::string formatInteger(long long value)
     return std::to_string(value);
 }
 
+std::string formatWholeNumber(double value)
+{
+    std::string text = formatReal(value);
+    if (text.ends_with(".0"))
+        text.resize(text.size() - 2);
+    return text;
+}
+
 double roundHalfEven(double value, int decimals)
 {
     if (!std::isfinite(value))
@@ -57,10 +114,8 @@ double roundHalfEven(double value, int decimals)
 
 bool parseInteger(const std::string& text, long long& value)
 {
-    std::string_view view = trimmed(text);
-    if (!view.empty() && view.front() == '+')
-        view.remove_prefix(1);
-    if (view.empty())
+    std::string_view view;
+    if (!numberPart(text, view))
         return false;
     long long parsed = 0;
     const auto result = std::from_chars(view.data(), view.data() + view.size(), parsed);
@@ -72,14 +127,16 @@ bool parseInteger(const std::string& text, long long& value)
 
 bool parseReal(const std::string& text, double& value)
 {
-    std::string_view view = trimmed(text);
-    if (!view.empty() && view.front() == '+')
-        view.remove_prefix(1);
-    if (view.empty())
+    std::string_view view;
+    if (!numberPart(text, view))
         return false;
     double parsed = 0;
     const auto result = std::from_chars(view.data(), view.data() + view.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != view.data() + view.size())
+    if (result.ptr != view.data() + view.size())
+        return false;
+    if (result.ec == std::errc::result_out_of_range && underflows(view))
+        parsed = view.front() == '-' ? -0.0 : 0.0;
+    else if (result.ec != std::errc())
         return false;
     value = parsed;
     return true;

@@ -9,6 +9,9 @@ namespace qv {
 // the point (2.0, 12.5, 100000.0); infinity is "inf".
 std::string formatReal(double value);
 std::string formatInteger(long long value);
+// A whole-valued double as a whole number without a point, at any size (2147483648, not
+// 2147483648.0).
+std::string formatWholeNumber(double value);
 
 // Rounds to `decimals` places, ties to the even neighbour, judged on the exact stored value
 // (so 2.675, stored as 2.67499..., rounds to 2.67 and 0.125 to 0.12).

@@ -38,9 +38,11 @@ bool saveworkingdir(const std::string& path, const std::string& workingdir)
         if (!file)
             return false;
         file << "workingdir=" << workingdir;
+        // Every stage counts: a full disk may show only when the buffer goes out at the close.
         file.flush();
-        if (!file) {
+        if (file)
             file.close();
+        if (file.fail()) {
             fs::remove(temporary, error);
             return false;
         }

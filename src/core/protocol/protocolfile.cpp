@@ -89,23 +89,33 @@ std::optional<ProtocolFileContent> xmltodata(const XmlDocument& document,
     for (const XmlElement* measure : document.children(*sequence, "Measure")) {
         const XmlElement* tx = document.child(*measure, "Tx");
         const std::vector<const XmlElement*> rxElements = document.children(*measure, "Rx");
-        if (!tx || rxElements.empty())
+        if (!tx || rxElements.empty()) {
+            ++content.dropped.unreadable;
             continue;
+        }
         DatasetEntry entry;
         ChannelOrderItem item;
-        if (!readIds(trimmedText(tx->text), ids) || ids.size() != 2)
+        if (!readIds(trimmedText(tx->text), ids) || ids.size() != 2) {
+            ++content.dropped.unreadable;
             continue;
-        bool readable = translation.translate(ids[0]) && translation.translate(ids[1]);
+        }
+        bool readable = true;
+        bool translated = translation.translate(ids[0]) && translation.translate(ids[1]);
         entry.tx = {ids[0], ids[1]};
         for (const XmlElement* rx : rxElements) {
-            if (!readable)
+            if (!translated)
                 break;
             const XmlElement* channel = document.child(*rx, "Channel");
             if (channel) {
                 long long number = 0;
-                if (parseInteger(trimmedText(channel->text), number) && number >= INT32_MIN
-                    && number <= INT32_MAX)
+                if (parseInteger(trimmedText(channel->text), number)) {
+                    // An instrument has 4, 8 or 12 receiver channels.
+                    if (number < 1 || number > 12) {
+                        readable = false;
+                        break;
+                    }
                     item.channels.push_back(static_cast<int>(number));
+                }
             }
             if (!readIds(trimmedText(rx->text), ids)) {
                 readable = false;
@@ -119,8 +129,8 @@ std::optional<ProtocolFileContent> xmltodata(const XmlDocument& document,
                 break;
             }
             for (int& id : ids)
-                readable = readable && translation.translate(id);
-            if (!readable)
+                translated = translated && translation.translate(id);
+            if (!translated)
                 break;
             const IdPair pair{ids[0], ids[1]};
             entry.rxpairs.push_back(pair);
@@ -128,13 +138,40 @@ std::optional<ProtocolFileContent> xmltodata(const XmlDocument& document,
                 if (std::find(entry.rxset.begin(), entry.rxset.end(), id) == entry.rxset.end())
                     entry.rxset.push_back(id);
         }
-        if (!readable)
+        if (!readable) {
+            ++content.dropped.unreadable;
             continue;
+        }
+        if (!translated) {
+            ++content.dropped.unknownIds;
+            continue;
+        }
         item.tx = entry.tx;
         content.dataset.push_back(std::move(entry));
         content.channelorder.push_back(std::move(item));
     }
     return content;
+}
+
+std::string droppedMeasuresText(const DroppedMeasures& dropped)
+{
+    if (dropped.total() == 0)
+        return {};
+    const auto measures = [](std::size_t count) {
+        return std::to_string(count) + (count == 1 ? " measurement" : " measurements");
+    };
+    std::string text = measures(dropped.total()) + " of the file "
+                       + (dropped.total() == 1 ? "was" : "were") + " left out:";
+    if (dropped.unknownIds > 0)
+        text += "\n" + measures(dropped.unknownIds)
+                + (dropped.unknownIds == 1 ? " names an electrode id" : " name electrode ids")
+                + " that the Spread file does not have;";
+    if (dropped.unreadable > 0)
+        text += "\n" + measures(dropped.unreadable)
+                + " cannot be read (no Tx or Rx, a pair that is not two electrode ids, or a "
+                  "channel that is not 1 to 12);";
+    text.back() = '.';
+    return text;
 }
 
 std::string protocolFileText(const ProtocolFileInput& input)

@@ -1,7 +1,6 @@
 // The pop-up menus of the Surface Layout tab: which entries are offered, and what they do.
 #include "spread/cablemenus.h"
 
-#include "app/guidata.h"
 #include "spread/stations.h"
 
 namespace qv {
@@ -208,31 +207,6 @@ MenuEntries holedropmenuEntries(const Spread& spread, int symbol)
     }
     menu.push_back(cancel());
     return menu;
-}
-
-void applyLayoutAction(GUIdata& app, const LayoutAction& action)
-{
-    Spread& spread = app.spread;
-    switch (action.kind) {
-        case LayoutAction::Kind::AddCable:
-            app.insertnewcable(action.cable);
-            break;
-        case LayoutAction::Kind::AddBorehole:
-            spread.insertnewborehole(action.number, action.after);
-            break;
-        case LayoutAction::Kind::DeleteCable:
-            spread.delcable(action.number);
-            break;
-        case LayoutAction::Kind::DeleteBorehole:
-            spread.deleteborehole(action.number);
-            break;
-        case LayoutAction::Kind::Exclude:
-            exclude(spread, action.number);
-            break;
-        case LayoutAction::Kind::Include:
-            include(spread, action.number);
-            break;
-    }
 }
 
 }  // namespace qv

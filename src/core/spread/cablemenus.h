@@ -8,8 +8,6 @@
 
 namespace qv {
 
-class GUIdata;
-
 // What a pop-up menu entry of the Surface Layout tab does.
 struct LayoutAction {
     enum class Kind { AddCable, AddBorehole, DeleteCable, DeleteBorehole, Exclude, Include };
@@ -36,8 +34,5 @@ std::optional<MenuEntries> cabledropmenuEntries(const Spread& spread, int cable)
 // The borehole menu (`holedropmenu`) of the borehole symbol `symbol` (counted from 0 in line
 // order).
 MenuEntries holedropmenuEntries(const Spread& spread, int symbol);
-
-// Runs a chosen entry's action on the model. The layout is redrawn afterwards.
-void applyLayoutAction(GUIdata& app, const LayoutAction& action);
 
 }  // namespace qv

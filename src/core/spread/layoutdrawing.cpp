@@ -162,7 +162,7 @@ private:
 
 void LayoutDrawer::drawaxis(DisplayList& axis) const
 {
-    const std::vector<int> ticks = axisticks(mapping_.minx, mapping_.maxx);
+    const std::vector<double> ticks = axisticks(mapping_.minx, mapping_.maxx);
     if (ticks.empty())
         return;
     axis.push_back(line({0.0, 1.0}, {static_cast<double>(mapping_.width), 1.0}, "black", 1.0));
@@ -170,7 +170,7 @@ void LayoutDrawer::drawaxis(DisplayList& axis) const
     // the first, so that they stay on the canvas.
     constexpr double halfDigit = 4.0;
     const auto labelOf = [&](std::size_t i) {
-        const std::string value = formatInteger(ticks[i]);
+        const std::string value = formatWholeNumber(ticks[i]);
         const double inwards = halfDigit * static_cast<double>(value.size() - 1);
         double labelX = xytolayout(ticks[i], 0.0, mapping_).x;
         if (i == 0)
@@ -522,18 +522,22 @@ CanvasPoint xytolayout(double x, double y, const LayoutMapping& mapping)
     return point;
 }
 
-std::vector<int> axisticks(double minx, double maxx)
+std::vector<double> axisticks(double minx, double maxx)
 {
-    std::vector<int> ticks;
+    // Whole values held as doubles: a coordinate may lie far beyond the range of an int.
+    std::vector<double> ticks;
     const double range = maxx - minx;
-    if (!(range >= 1.0))
+    if (!(range >= 1.0) || !std::isfinite(minx) || !std::isfinite(maxx))
         return ticks;
-    const int step = range >= 10.0 ? static_cast<int>(std::floor(std::floor(range) / 10.0)) : 1;
-    const int first = static_cast<int>(std::floor(minx));
-    const int last = static_cast<int>(std::floor(maxx));
-    for (int value = first; value < last; value += step)
+    const double step = range >= 10.0 ? std::floor(std::floor(range) / 10.0) : 1.0;
+    const double first = std::floor(minx);
+    const double last = std::floor(maxx);
+    // Far out a step may be below the spacing of doubles; the ticks then stop rather than stand
+    // still.
+    for (double value = first; value < last && value + step > value; value += step)
         ticks.push_back(value);
-    ticks.push_back(last);
+    if (ticks.empty() || ticks.back() != last)
+        ticks.push_back(last);
     return ticks;
 }
 

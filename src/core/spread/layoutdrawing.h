@@ -58,8 +58,9 @@ struct LayoutMapping {
 };
 CanvasPoint xytolayout(double x, double y, const LayoutMapping& mapping);
 
-// The values of the horizontal axis ticks over [minx, maxx], in electrode spacings.
-std::vector<int> axisticks(double minx, double maxx);
+// The values of the horizontal axis ticks over [minx, maxx], in electrode spacings: whole values,
+// for any finite range.
+std::vector<double> axisticks(double minx, double maxx);
 
 // The whole picture of the spread on a canvas of `width` x `height` pixels, for the selected
 // station: cables, electrodes, borehole symbols, the main unit and ES boxes with their lines and

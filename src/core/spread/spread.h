@@ -10,6 +10,10 @@
 
 namespace qv {
 
+// The most slots a cable can have: the "Electrodes per Cable" slider and the borehole slider end
+// there, and so does a cable read from a Spread file.
+inline constexpr int maximumCableSlots = 32;
+
 // A borehole cable hanging at the left or right (`after`) end of surface cable `cablenumber`
 // (counted from 1).
 struct BoreholeEntry {

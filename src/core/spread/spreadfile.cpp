@@ -247,6 +247,13 @@ bool readSpreadDocument(const XmlDocument& document, Spread& spread, std::string
             document.children(*cableElement, "Electrode");
         if (electrodeElements.empty())
             return fail("a cable has no electrodes");
+        // Every cable gets as many slots as the longest one, so one cable longer than the
+        // instrument allows would take all memory.
+        if (electrodeElements.size() > static_cast<std::size_t>(maximumCableSlots))
+            return fail("cable " + std::to_string(fileCables.size() + 1) + " has "
+                        + std::to_string(electrodeElements.size())
+                        + " electrodes; a cable holds at most "
+                        + std::to_string(maximumCableSlots));
         for (const XmlElement* electrodeElement : electrodeElements) {
             FileElectrode electrode;
             std::string reason;

@@ -181,6 +181,23 @@ bool Spread::computeswitchadd(const SwitchPassOptions& options)
     for (std::size_t i = 0; i < leftList.size(); ++i)
         leftList[i].cable->assignSwitchaddress(leftList[i].slot, leftPool[i]);
 
+    // A backwards cable keeps its addresses running against the line through every pass: the
+    // addresses this pass gave its slots, ascending in slot order, go to them in reverse.
+    std::map<cableclass*, std::vector<int>> givenToBackwards;
+    for (const std::vector<SlotRef>* list : {&leftList, &rightList})
+        for (const SlotRef& entry : *list)
+            if (entry.cable->backwards())
+                givenToBackwards[entry.cable].push_back(entry.slot);
+    for (auto& [cable, slots] : givenToBackwards) {
+        std::sort(slots.begin(), slots.end());
+        std::vector<int> addresses;
+        for (int k : slots)
+            addresses.push_back(cable->switchaddress(k));
+        std::sort(addresses.rbegin(), addresses.rend());
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            cable->assignSwitchaddress(slots[i], addresses[i]);
+    }
+
     // 8. Every entry shows its address.
     if (options.rewriteentries)
         for (cableclass* cable : borecabletabs)

@@ -30,17 +30,24 @@ bool writeFileAtomically(const QString& path, const std::string& bytes, QString&
         error = QStringLiteral("%1 is a directory.").arg(path);
         return false;
     }
+    // Unbuffered, so that a full disk shows at the write itself; the flush and the commit are
+    // checked too, since a file system may report it only there. Whatever stage fails, the
+    // temporary file goes and the old file stays as it was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error = file.errorString();
         return false;
     }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size()))
-        != static_cast<qint64>(bytes.size())) {
+    const auto fail = [&file, &error] {
         error = file.errorString();
         file.cancelWriting();
         return false;
-    }
+    };
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size()))
+        != static_cast<qint64>(bytes.size()))
+        return fail();
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return fail();
     if (!file.commit()) {
         error = file.errorString();
         return false;

@@ -67,7 +67,18 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& settingsPath, QWidget* p
     refreshFromModel();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Qt destroys the child widgets only after this window's members, the model among them, are
+    // gone. The widgets point into the model and call back into this window (a focused entry
+    // reports its edit when it loses the focus), so they go first, with nothing they send on the
+    // way out reaching either.
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
+    cableTabs_->detachAll();
+    delete takeCentralWidget();
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 QAction* MainWindow::addFileAction(const QString& text,
                                    const QString& objectName,
@@ -150,7 +161,12 @@ void MainWindow::widgets()
     tabs_->addTab(layout_, QStringLiteral("Surface Layout"));
     tabs_->addTab(optimize_, QStringLiteral("Rollalong Gap Optimization"));
     tabs_->setTabVisible(optimizeTab, false);
+    tabs_->setTabEnabled(optimizeTab, false);
     tabs_->setCurrentIndex(overviewTab);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && !tabs_->isTabVisible(index))
+            tabs_->setCurrentIndex(overviewTab);
+    });
     cableTabs_ = new CableTabs(tabs_, firstCableTab, model_.spread, this);
     connect(cableTabs_, &CableTabs::edited, this, &MainWindow::refreshFromModel);
 
@@ -199,6 +215,22 @@ void MainWindow::bindEntries()
 
 void MainWindow::refreshFromModel()
 {
+    // Showing and hiding widgets sends events whose handlers refresh again; such a refresh is
+    // run after the running one, never inside it.
+    if (refreshing_) {
+        refreshAgain_ = true;
+        return;
+    }
+    refreshing_ = true;
+    do {
+        refreshAgain_ = false;
+        refreshOnce();
+    } while (refreshAgain_);
+    refreshing_ = false;
+}
+
+void MainWindow::refreshOnce()
+{
     const qv::FileMenuState menu = model_.effectiveMenu();
     openProtocolAction_->setEnabled(menu.openprotocol);
     openSpreadAction_->setEnabled(menu.openspread);
@@ -211,7 +243,13 @@ void MainWindow::refreshFromModel()
 
     newprotocol_->setEnabled(model_.newprotocolenabled);
     newprotocol_->setVisible(model_.newprotocolshown);
+    // A hidden tab can be reached by no key and no click: it is closed as well as hidden, and
+    // the notebook leaves it should it be current.
     tabs_->setTabVisible(optimizeTab, model_.optimizetabshown);
+    tabs_->setTabEnabled(optimizeTab, model_.optimizetabshown);
+    if (!tabs_->isTabVisible(tabs_->currentIndex()))
+        tabs_->setCurrentIndex(overviewTab);
+    optimize_->refreshStartButton();
 
     showText(overview_->spreadNameEntry(), fromModel(model_.spread.spreadname));
     showText(overview_->spreadDescriptionEntry(), fromModel(model_.spread.spreaddescription));

@@ -81,6 +81,7 @@ private:
                            const QString& objectName,
                            std::function<void()> flow);
     void bindEntries();
+    void refreshOnce();
     void bindStatistics();
     // Asks "Save Protocol Data" when the protocol was modified and saves on Yes. Returns false
     // when the question was closed without an answer and the reset is to be abandoned.
@@ -146,4 +147,6 @@ private:
     QPushButton* newprotocol_ = nullptr;
     QPointer<QWidget> protocolView_;
     int pendingArrayCode_ = -1;
+    bool refreshing_ = false;
+    bool refreshAgain_ = false;
 };

@@ -55,6 +55,7 @@ void MainWindow::openxml(bool doappend)
     }
 
     const std::optional<int> arraycode = content->arraycode;
+    const std::string dropped = qv::droppedMeasuresText(content->dropped);
     model_.takeProtocolFile(std::move(*content), doappend);
     datasetChanged();
     tabs_->setCurrentIndex(earthviewTab);
@@ -67,6 +68,9 @@ void MainWindow::openxml(bool doappend)
     refreshStatistics();
     model_.rememberChosenFile(chosen.toStdString());
     refreshFromModel();
+    // The rest of the file is open; the user learns once what it left out.
+    if (!dropped.empty())
+        dialogs_.showMessage(QStringLiteral("Measurements Left Out"), fromModel(dropped));
 }
 
 void MainWindow::appendprotocol()

@@ -4,6 +4,7 @@
 #include "app/filebytes.h"
 #include "app/mainwindow.h"
 #include "common/xmltree.h"
+#include "spread/layoutclass.h"
 #include "spread/spreadfile.h"
 
 bool MainWindow::writeOrReport(const QString& path, const std::string& bytes)
@@ -63,15 +64,26 @@ void MainWindow::openSpreadFileFlow()
 
         std::string bytes;
         QString readError;
+        std::string reason;
         qv::XmlDocument document;
-        if (readFileBytes(*path, bytes, readError) && qv::parseXml(bytes, document)
-            && model_.openSpreadDocument(document, path->toStdString())) {
+        const bool read = readFileBytes(*path, bytes, readError);
+        if (!read)
+            reason = readError.toStdString();
+        if (read && qv::parseXml(bytes, document, &reason)
+            && model_.openSpreadDocument(document, path->toStdString(), &reason)) {
             spreadStructureChanged(true);
+            // The fresh-open redraw may place the coordinates of a spread whose slots all stand
+            // at one X; the file as opened is still unchanged, so the flag is cleared after it.
+            model_.spread.spreadupdated = false;
+            layoutclass_->showSelectedStation();
             refreshFromModel();
             return;
         }
+        // The question comes first, then why the file was refused.
         const Answer answer = dialogs_.askRetryCancel(
-            QStringLiteral("Spread Error"), QStringLiteral("File not a valid spread file. Try another?"));
+            QStringLiteral("Spread Error"),
+            QStringLiteral("File not a valid spread file. Try another?\n\n%1")
+                .arg(fromModel(reason)));
         if (answer != Answer::Retry)
             return;
     }

@@ -251,6 +251,7 @@ void OptimizeTab::newdataset()
 {
     qv::newdataset(model_);
     writequality();
+    refreshStartButton();
 }
 
 void OptimizeTab::swapdataset(long long e1, long long e2, bool nostar)
@@ -263,6 +264,8 @@ void OptimizeTab::swapdataset(long long e1, long long e2, bool nostar)
 
 void OptimizeTab::startmonte()
 {
+    if (!somethingToOptimize())
+        return;
     setRunning(true);
     RunProgress progress(*this);
     qv::randomoptimizexml(gapSlider_->value(), model_, progress, *random_);
@@ -279,7 +282,7 @@ void OptimizeTab::schedulestop()
 void OptimizeTab::setRunning(bool running)
 {
     model_.stopiter = !running;
-    start_->setEnabled(!running);
+    start_->setEnabled(!running && somethingToOptimize());
     gapSlider_->setEnabled(!running);
     stop_->setEnabled(running);
     if (enableProtocolView_)
@@ -290,10 +293,20 @@ void OptimizeTab::refreshFromModel()
 {
     gapSlider_->setValue(model_.gapok);
     gapValue_->setText(QString::number(gapSlider_->value()));
-    start_->setEnabled(model_.stopiter);
     gapSlider_->setEnabled(model_.stopiter);
     stop_->setEnabled(!model_.stopiter);
+    refreshStartButton();
     writequality();
+}
+
+bool OptimizeTab::somethingToOptimize() const
+{
+    return model_.dataset && !model_.dataset->empty();
+}
+
+void OptimizeTab::refreshStartButton()
+{
+    start_->setEnabled(model_.stopiter && somethingToOptimize());
 }
 
 void OptimizeTab::fitListsToLines()

@@ -55,6 +55,9 @@ public:
     void schedulestop();
     // Lists, slider and buttons from the model.
     void refreshFromModel();
+    // "Start Gap Optimization" is open only while the optimiser is idle and the dataset holds
+    // something to reorder.
+    void refreshStartButton();
     // Makes each list ask for as many lines as it holds (after a Protocol file was opened).
     void fitListsToLines();
 
@@ -75,6 +78,7 @@ private:
     class RunProgress;
 
     void setRunning(bool running);
+    bool somethingToOptimize() const;
     void openSwapWindow(long long index, bool nostar);
     void datasetReordered();
 

@@ -168,23 +168,18 @@ QLineEdit* CableTab::coordinateEntry(int slot, qv::CoordinateAxis axis)
         }
         return line.z;
     };
-    // Each readable number reaches the model as it is typed; the entry keeps the user's text
-    // (also an unreadable one) until the user leaves it, when it shows the model's value again.
-    connect(entry, &QLineEdit::textEdited, this,
-            [this, slot, axis, shownValue](const QString& text) {
-                if (!cable_ || slot >= lineCount() || slot >= cable_->slotCount())
-                    return;
-                if (!qv::typeCoordinate(*cable_, slot, axis, text.toStdString()))
-                    return;
-                shownValue() = coordinate(cable_->xyz(slot), axis);
-                Q_EMIT edited();
-            });
+    // A typed coordinate reaches the model when the editing is finished (Return or leaving the
+    // entry), and only when the whole text is a finite number; half-typed text never does. The
+    // entry then shows what the model holds.
     connect(entry, &QLineEdit::editingFinished, this, [this, slot, axis, entry, shownValue] {
         if (!cable_ || slot >= lineCount() || slot >= cable_->slotCount())
             return;
+        const bool taken = qv::typeCoordinate(*cable_, slot, axis, entry->text().toStdString());
         const double value = coordinate(cable_->xyz(slot), axis);
         entry->setText(fromModel(qv::formatReal(value)));
         shownValue() = value;
+        if (taken)
+            Q_EMIT edited();
     });
     return entry;
 }

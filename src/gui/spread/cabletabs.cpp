@@ -19,6 +19,12 @@ CableTab* CableTabs::tabOf(const qv::cableclass* cable) const
     return found == tabs_.end() ? nullptr : found->second;
 }
 
+void CableTabs::detachAll()
+{
+    for (auto& [cable, tab] : tabs_)
+        tab->detach();
+}
+
 void CableTabs::drop(CableTab* tab)
 {
     tab->detach();
@@ -29,6 +35,20 @@ void CableTabs::drop(CableTab* tab)
 }
 
 void CableTabs::sync()
+{
+    if (syncing_) {
+        syncAgain_ = true;
+        return;
+    }
+    syncing_ = true;
+    do {
+        syncAgain_ = false;
+        syncOnce();
+    } while (syncAgain_);
+    syncing_ = false;
+}
+
+void CableTabs::syncOnce()
 {
     const std::vector<qv::cableclass*>& line = spread_.borecabletabs;
     const auto inLine = [&](const qv::cableclass* cable) {

@@ -20,7 +20,13 @@ class CableTabs : public QObject {
 public:
     CableTabs(QTabWidget* notebook, int firstIndex, qv::Spread& spread, QObject* parent = nullptr);
 
+    // Safe to call from anything that `sync` itself sets off: removing the current tab shows
+    // another page, whose show event refreshes the window again. Such a call is remembered and
+    // run once the running pass is done, never inside it.
     void sync();
+
+    // The cables are about to go: no tab reads or writes its cable any more.
+    void detachAll();
 
     CableTab* tabOf(const qv::cableclass* cable) const;
 
@@ -30,9 +36,12 @@ Q_SIGNALS:
 
 private:
     void drop(CableTab* tab);
+    void syncOnce();
 
     QTabWidget* notebook_;
     const int firstIndex_;
     qv::Spread& spread_;
     std::map<const qv::cableclass*, CableTab*> tabs_;
+    bool syncing_ = false;
+    bool syncAgain_ = false;
 };

@@ -14,15 +14,16 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/entrywidth.h"
 #include "app/guidata.h"
+#include "app/layoutactions.h"
 #include "common/numbertext.h"
 #include "spread/cabletabrules.h"
 #include "spread/displaylistscene.h"
 #include "spread/layoutcanvas.h"
-#include "spread/layoutcontrols.h"
 #include "spread/stations.h"
 
 namespace {
@@ -35,6 +36,11 @@ constexpr int stationListCharacters = 50;
 constexpr int stationShiftCharacters = 3;
 // Once the window is shown the canvas takes its size less this margin.
 constexpr int resizeMargin = 150;
+// However low the window, the drawing keeps this height; the window cannot be made lower.
+constexpr int minimumCanvasHeight = 120;
+// The station list shows this many rows and scrolls through the others, so that the drawing and
+// the rows of controls stay where they are however many stations there are.
+constexpr int stationListRows = 5;
 // Menus open a little below the pointer.
 const QPoint menuOffset(0, 5);
 
@@ -73,8 +79,9 @@ void Layoutclass::widgets()
     // The drawing area never holds the window at its size: when the window shrinks, the canvases
     // are cut until the next resize gives them their new size.
     auto* drawingArea = new QWidget;
+    drawingArea_ = drawingArea;
     drawingArea->setObjectName(QStringLiteral("layoutDrawingArea"));
-    drawingArea->setMinimumSize(1, 1);
+    drawingArea->setMinimumSize(1, minimumCanvasHeight + horizontalAxisHeight);
     auto* grid = new QGridLayout(drawingArea);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -170,10 +177,15 @@ void Layoutclass::widgets()
     stationList_ = new QListWidget;
     stationList_->setObjectName(QStringLiteral("stationList"));
     stationList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stationList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stationList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     stationList_->setFixedWidth(stationList_->fontMetrics().horizontalAdvance(QLatin1Char('0'))
                                     * stationListCharacters
-                                + 2 * stationList_->frameWidth());
+                                + 2 * stationList_->frameWidth()
+                                + stationList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    stationList_->addItem(QStringLiteral("0"));
+    stationList_->setFixedHeight(stationList_->sizeHintForRow(0) * stationListRows
+                                 + 2 * stationList_->frameWidth());
+    stationList_->clear();
     stationList_->viewport()->installEventFilter(this);
     layout->addWidget(stationList_, 0, Qt::AlignHCenter);
 
@@ -200,10 +212,21 @@ void Layoutclass::setCanvasSizes()
 void Layoutclass::resizelayout()
 {
     const QWidget* window = frame_->window();
-    layoutwidth_ = std::max(window->width() - resizeMargin, 1);
-    layoutheight_ = std::max(2 * (window->height() - resizeMargin) / 3, 1);
+    // Two thirds of the window's height, as far as the tab has room for it below its other rows,
+    // and never less than a usable drawing.
+    const int belowDrawing =
+        frame_->layout()->sizeHint().height() - drawingArea_->sizeHint().height();
+    const int room = frame_->height() - belowDrawing - horizontalAxisHeight;
+    const int wanted = 2 * (window->height() - resizeMargin) / 3;
+    const int width = std::max(window->width() - resizeMargin, 1);
+    const int height = std::max(std::min(wanted, room), minimumCanvasHeight);
+    if (width == layoutwidth_ && height == layoutheight_)
+        return;
+    layoutwidth_ = width;
+    layoutheight_ = height;
     setCanvasSizes();
-    Q_EMIT redrawNeeded(false);
+    // Looking at the spread never changes it: the new size only draws the model as it is.
+    drawPicture();
 }
 
 void Layoutclass::update(bool freshopen)
@@ -211,11 +234,16 @@ void Layoutclass::update(bool freshopen)
     app_.spread.redrawrules(freshopen);
     if (!app_.spread.cabletabs.empty())
         qv::handleesaccess(app_.spread);
+    drawPicture();
+    showModel();
+}
+
+void Layoutclass::drawPicture()
+{
     picture_ = qv::drawlayout(app_.spread, layoutwidth_, layoutheight_, sizes_);
     canvas_->displayScene()->show(picture_.canvas);
     xaxis_->displayScene()->show(picture_.xaxis);
     yaxis_->displayScene()->show({});
-    showModel();
 }
 
 void Layoutclass::showModel()
@@ -253,12 +281,6 @@ void Layoutclass::showModel()
         stationList_->clear();
         stationList_->addItems(names);
     }
-    // One row per station; without stations there is nothing to show.
-    const int rows = stationList_->count();
-    stationList_->setVisible(rows > 0);
-    if (rows > 0)
-        stationList_->setFixedHeight(stationList_->sizeHintForRow(0) * rows
-                                     + 2 * stationList_->frameWidth());
     if (controls.selectedStationRow >= 0)
         stationList_->setCurrentRow(controls.selectedStationRow);
     else
@@ -357,11 +379,17 @@ void Layoutclass::deletecurrent()
 
 void Layoutclass::stationselect(int row)
 {
-    if (const qv::Station* station = qv::stationselect(app_.spread, row)) {
+    qv::stationselect(app_.spread, row);
+    showSelectedStation();
+    Q_EMIT redrawNeeded(true);
+}
+
+void Layoutclass::showSelectedStation()
+{
+    if (const qv::Station* station = qv::selectedStation(app_.spread)) {
         stationShift_->setText(fromModel(qv::formatInteger(station->shift[0])));
         stationName_->setText(fromModel(station->name));
     }
-    Q_EMIT redrawNeeded(true);
 }
 
 void Layoutclass::swapstationorder(int row)

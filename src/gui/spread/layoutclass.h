@@ -57,6 +57,9 @@ public:
     void deletecurrent();
     void stationselect(int row);
     void swapstationorder(int row);
+    // The station entries show the selected station's name and X shift (after a click on the
+    // list, and after a Spread file brought its stations).
+    void showSelectedStation();
 
     // The way menus are shown; tests choose entries through it.
     void setMenuPresenter(MenuPresenter presenter) { presenter_ = std::move(presenter); }
@@ -81,6 +84,8 @@ protected:
 private:
     void widgets();
     void setCanvasSizes();
+    // Draws the model as it is, running none of the rules a redraw applies to it.
+    void drawPicture();
     void canvasClicked(const QPointF& scenePoint, const QPoint& globalPoint);
     void showMenu(const qv::MenuEntries& entries, const QPoint& globalPoint);
     int nearestStationRow(int y) const;
@@ -93,6 +98,7 @@ private:
     qv::LayoutPicture picture_;
     MenuPresenter presenter_;
 
+    QWidget* drawingArea_ = nullptr;
     LayoutCanvas* blank_ = nullptr;
     LayoutCanvas* xaxis_ = nullptr;
     LayoutCanvas* yaxis_ = nullptr;

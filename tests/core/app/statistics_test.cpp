@@ -262,7 +262,17 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"InfiniteAcquisitionTime", {"inf", "0.5", "2", "1", "100"}, {na, na}},
         TimingCase{"NanDelayTime", {"1", "nan", "2", "1", "100"}, {na, na}},
         TimingCase{"InfiniteIpOffTime", {"1", "0.5", "2", "inf", "100"}, {"0:18:10", na}},
-        TimingCase{"TimeBeyondEveryDouble", {"1e308", "0", "2", "0", "100"}, {na, na}}),
+        TimingCase{"TimeBeyondEveryDouble", {"1e308", "0", "2", "0", "100"}, {na, na}},
+        TimingCase{"TwoSignsAreNoNumber", {"1", "0.5", "+-2", "1", "100"}, {na, na}},
+        TimingCase{"TwoSignsInATime", {"+-1", "0.5", "2", "1", "100"}, {na, na}},
+        TimingCase{"TwoSignsInTheIpOffTime", {"1", "0.5", "2", "+-1", "100"}, {"0:18:10", na}},
+        TimingCase{"TwoSignsInTheInjections", {"1", "0.5", "2", "1", "+-100"}, {na, na}},
+        TimingCase{"BelowTheSmallestDoubleIsZero",
+                   {"1", "0.5", "2", "1e-400", "100"},
+                   {"0:18:10", "0:18:10"}},
+        TimingCase{"BeyondTheLargestDoubleIsUnreadable",
+                   {"1", "1e400", "2", "1", "100"},
+                   {na, na}}),
     [](const ::testing::TestParamInfo<TimingCase>& info) { return info.param.name; });
 
 TEST(HumanReadableTime, RoundsToWholeSecondsBeforeSplitting)
@@ -274,7 +284,9 @@ TEST(HumanReadableTime, RoundsToWholeSecondsBeforeSplitting)
         {0.5, "0:00:00"},          {1.5, "0:00:02"},
         {2.5, "0:00:02"},          {1090, "0:18:10"},
         {-0.4, "0:00:00"},         {-30, "-1:59:30"},
-        {1e12, "277777777:46:40"}, {360000 * 10.0, "1000:00:00"}};
+        {1e12, "277777777:46:40"}, {360000 * 10.0, "1000:00:00"},
+        {-3600, "-1:00:00"},       {-7200, "-2:00:00"},
+        {-60, "-1:59:00"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(qv::secondstohumanread(seconds), text) << seconds << " s";
 }

@@ -34,7 +34,9 @@ TEST(NumberText, ParsesWholeTextsOnly)
     EXPECT_EQ(integer, 42);
     EXPECT_TRUE(qv::parseInteger("-7", integer));
     EXPECT_EQ(integer, -7);
-    for (const char* bad : {"", "2.5", "4a", "a4", " ", "5.0"})
+    EXPECT_TRUE(qv::parseInteger("+7", integer));
+    EXPECT_EQ(integer, 7);
+    for (const char* bad : {"", "2.5", "4a", "a4", " ", "5.0", "+-2", "++2", "+", "-+2"})
         EXPECT_FALSE(qv::parseInteger(bad, integer)) << bad;
 
     double real = 0;
@@ -42,6 +44,23 @@ TEST(NumberText, ParsesWholeTextsOnly)
     EXPECT_EQ(real, 1000.0);
     EXPECT_TRUE(qv::parseReal(" .5", real));
     EXPECT_EQ(real, 0.5);
-    for (const char* bad : {"", "1,5", "x", "1e"})
+    for (const char* bad : {"", "1,5", "x", "1e", "+-2", "++2", "3,7", "1e400", "-1e400",
+                            "1e99999999999999999999", "1e40x"})
         EXPECT_FALSE(qv::parseReal(bad, real)) << bad;
+}
+
+TEST(NumberText, NumbersBelowTheSmallestDoubleReadAsZero)
+{
+    for (const char* tiny : {"1e-400", "-1e-400", "+0.000001e-399", "123e-500", "1e-99999999999999999999",
+                             "0.0000000000000000000000000000000001e-300"}) {
+        double real = 1.0;
+        EXPECT_TRUE(qv::parseReal(tiny, real)) << tiny;
+        EXPECT_EQ(real, 0.0) << tiny;
+    }
+    // A long run of digits before an exponent that looks small is still too large.
+    std::string large(401, '0');
+    large.front() = '1';
+    large.append("e-10");
+    double real = 0.0;
+    EXPECT_FALSE(qv::parseReal(large, real));
 }

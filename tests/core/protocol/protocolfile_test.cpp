@@ -136,6 +136,11 @@ TEST(ProtocolFile, TranslatesIdsIntoSpreadPositionsAndDropsUnknownOnes)
     EXPECT_EQ(translated.dataset[0], (DatasetEntry{{5, 0}, {1, 16}, {{1, 16}}}));
     EXPECT_EQ(translated.dataset[1].rxset, (std::vector<int>{3, 4, 5}));
     EXPECT_EQ(translated.channelorder.size(), 2u);
+    EXPECT_EQ(translated.dropped.unknownIds, 1u);
+    EXPECT_EQ(translated.dropped.unreadable, 0u);
+    EXPECT_EQ(qv::droppedMeasuresText(translated.dropped),
+              "1 measurement of the file was left out:\n1 measurement names an electrode id that "
+              "the Spread file does not have.");
     EXPECT_FALSE(translated.name.has_value()) << "a missing Name leaves the field alone";
 
     const qv::ProtocolFileContent asRead = read(text);
@@ -156,10 +161,22 @@ TEST(ProtocolFile, UnreadableMeasuresAreDroppedAndTheRestIsRead)
         <Measure><Tx>1 2</Tx><Rx><Channel>1</Channel></Rx></Measure>
         <Measure><Tx>1 2</Tx><Rx>3 4 5</Rx></Measure>
         <Measure><Tx> 1  2 </Tx><Rx></Rx><Rx>3  4</Rx></Measure>
+        <Measure><Tx>1 2</Tx><Rx>3 4<Channel>0</Channel></Rx></Measure>
+        <Measure><Tx>1 2</Tx><Rx>3 4<Channel>12</Channel></Rx><Rx>5 6<Channel>13</Channel></Rx></Measure>
+        <Measure><Tx>1 2</Tx><Rx>3 4<Channel>-3</Channel></Rx></Measure>
+        <Measure><Tx>5 6</Tx><Rx>3 4<Channel>12</Channel></Rx><Rx>7 8<Channel>1</Channel></Rx></Measure>
         </Sequence></Protocol>)";
     const qv::ProtocolFileContent content = read(text);
-    ASSERT_EQ(content.dataset.size(), 1u);
+    ASSERT_EQ(content.dataset.size(), 2u);
     EXPECT_EQ(content.dataset[0], (DatasetEntry{{1, 2}, {3, 4}, {{3, 4}}}));
+    EXPECT_EQ(content.dataset[1].tx, (qv::IdPair{5, 6}));
+    EXPECT_EQ(content.channelorder[1].channels, (std::vector<int>{12, 1}));
+    EXPECT_EQ(content.dropped.unreadable, 12u);
+    EXPECT_EQ(content.dropped.unknownIds, 0u);
+    EXPECT_EQ(qv::droppedMeasuresText(content.dropped),
+              "12 measurements of the file were left out:\n12 measurements cannot be read (no Tx "
+              "or Rx, a pair that is not two electrode ids, or a channel that is not 1 to 12).");
+    EXPECT_EQ(qv::droppedMeasuresText({}), "");
 }
 
 TEST(ProtocolFile, EscapedNamesReadBackUnchanged)

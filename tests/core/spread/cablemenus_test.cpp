@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/guidata.h"
+#include "app/layoutactions.h"
 #include "spread/cablemenus.h"
 #include "spread/stations.h"
 #include "spreadprobe.h"

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -121,7 +123,7 @@ TEST(LayoutMapping, SpreadsTheRangeOverTheWidthInsideFivePixelMargins)
 struct AxisCase {
     double minx;
     double maxx;
-    std::vector<int> ticks;
+    std::vector<double> ticks;
 };
 
 class AxisTicks : public testing::TestWithParam<AxisCase> {};
@@ -140,7 +142,51 @@ INSTANTIATE_TEST_SUITE_P(
                     AxisCase{0, 3, {0, 1, 2, 3}},
                     AxisCase{-5, 63, {-5, 1, 7, 13, 19, 25, 31, 37, 43, 49, 55, 61, 63}},
                     AxisCase{0, 0.5, {}},
-                    AxisCase{0, 0, {}}));
+                    AxisCase{0, 0, {}},
+                    AxisCase{0, 2147483648.0,
+                             {0, 214748364, 429496728, 644245092, 858993456, 1073741820,
+                              1288490184, 1503238548, 1717986912, 1932735276, 2147483640,
+                              2147483648.0}},
+                    AxisCase{-3e9, -3e9 + 2, {-3e9, -3e9 + 1, -3e9 + 2}}));
+
+// Far beyond the range of an int, and where a step is below the spacing of doubles, the ticks
+// are whole, ascending and few.
+TEST(AxisTicksFarOut, StayWholeAscendingAndFew)
+{
+    for (const auto& [minx, maxx] : {std::pair{1e20, 1e20 + 1e5}, std::pair{0.0, 1e300},
+                                     std::pair{-1e308, 1e308}, std::pair{5e15, 5e15 + 30}}) {
+        const std::vector<double> ticks = qv::axisticks(minx, maxx);
+        ASSERT_FALSE(ticks.empty()) << minx;
+        EXPECT_LE(ticks.size(), 25u) << minx;
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            EXPECT_EQ(ticks[i], std::floor(ticks[i])) << minx;
+            if (i > 0) {
+                EXPECT_LT(ticks[i - 1], ticks[i]) << minx;
+            }
+        }
+    }
+}
+
+TEST(LayoutDrawing, CoordinatesBeyondTheIntRangeLabelTheirTicks)
+{
+    Spread spread;
+    spread.electrodes = 4;
+    spread.insertnewcable({.rightofQV = false});
+    qv::cableclass& cable = spread.surfaceCable(1);
+    for (int k = 0; k < 4; ++k)
+        cable.setX(k, k * 1e9);
+    const LayoutPicture picture = qv::drawlayout(spread, width, height);
+    std::vector<std::string> labels;
+    for (const CanvasItem& item : picture.xaxis)
+        if (item.shape == ItemShape::Text)
+            labels.push_back(item.text);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "0");
+    EXPECT_EQ(labels.back(), "3000000000");
+    for (const CanvasItem& item : picture.canvas)
+        for (const CanvasPoint& point : item.points)
+            EXPECT_TRUE(std::isfinite(point.x) && point.x >= -40 && point.x <= width + 40);
+}
 
 TEST(LayoutDrawing, EmptySpreadShowsOnlyTheMainUnitBoxInTheMiddle)
 {

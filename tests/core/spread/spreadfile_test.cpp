@@ -271,6 +271,42 @@ TEST(SpreadFile, UnusableValuesRejectTheWholeFileAndLeaveTheSpreadAlone)
     }
 }
 
+// Every cable is given as many slots as the longest one: a cable longer than the instrument
+// allows is refused, with the reason, before anything is built.
+TEST(SpreadFile, ACableLongerThanThirtyTwoElectrodesIsRefused)
+{
+    const auto cableOf = [](int count) {
+        std::string text = "<Cable>";
+        for (int i = 1; i <= count; ++i)
+            text += "<Electrode><Id>" + std::to_string(i) + "</Id><X>" + std::to_string(i)
+                    + ".0</X><SwitchAddress>" + std::to_string(i) + "</SwitchAddress></Electrode>";
+        return text + "</Cable>";
+    };
+    for (const auto& [cables, accepted] :
+         {std::pair{std::vector<int>{32, 3}, true}, std::pair{std::vector<int>{3, 33}, false},
+          std::pair{std::vector<int>{2000, 2, 2, 2}, false}}) {
+        std::string text = "<Spread><Name>n</Name><Description>d</Description>";
+        for (int count : cables)
+            text += cableOf(count);
+        text += "</Spread>";
+        qv::XmlDocument document;
+        ASSERT_TRUE(qv::parseXml(text, document));
+        Spread spread;
+        std::string error;
+        EXPECT_EQ(qv::readSpreadDocument(document, spread, &error), accepted) << cables[1];
+        if (accepted) {
+            EXPECT_EQ(spread.electrodes, 32);
+            continue;
+        }
+        const std::size_t longest = cables[0] > 32 ? 0 : 1;
+        EXPECT_EQ(error, "cable " + std::to_string(longest + 1) + " has "
+                             + std::to_string(cables[longest])
+                             + " electrodes; a cable holds at most 32");
+        EXPECT_FALSE(spread.hasCables());
+        EXPECT_EQ(spread.electrodes, 16);
+    }
+}
+
 TEST(SpreadFile, PanelIdBaseRoundsToTheEvenHundred)
 {
     EXPECT_EQ(qv::panelIdBase(81), 100);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "spreadprobe.h"
+#include "spread/cabletabrules.h"
 
 using qv::Spread;
 using qvtest::addressesOf;
@@ -143,4 +144,28 @@ TEST(SwitchAddressPass, HalfActivatedAndFullLeftCablesWithOverlapSlotsFillTheLef
                 leftSide.push_back(cable->switchaddress(k));
     std::sort(leftSide.begin(), leftSide.end());
     EXPECT_EQ(leftSide, run(1, 32));
+}
+
+// Both sides of the main unit in use make the next pass a full reassignment; a backwards cable
+// keeps its reversed addresses through it, so its check and its addresses agree.
+TEST(SwitchAddressPass, ABackwardsCableStaysReversedThroughAFullReassignment)
+{
+    Spread spread = qvtest::cablesLeftThenRight(16, 2);
+    qv::clickBackwardsCheck(spread, spread.surfaceCable(1));
+    qv::clickBackwardsCheck(spread, spread.surfaceCable(2));
+    ASSERT_EQ(addressesOf(spread.surfaceCable(1)), run(16, 1));
+    ASSERT_EQ(addressesOf(spread.surfaceCable(2)), run(48, 33));
+
+    spread.insertnewcable({.rightofQV = false});
+    EXPECT_EQ(addressesOf(spread.surfaceCable(1)), run(17, 32));
+    EXPECT_EQ(addressesOf(spread.surfaceCable(2)), run(16, 1));
+    EXPECT_EQ(addressesOf(spread.surfaceCable(3)), run(48, 33));
+    EXPECT_TRUE(spread.surfaceCable(2).backwards());
+
+    // The check still works both ways on the reassigned cable.
+    qv::clickBackwardsCheck(spread, spread.surfaceCable(2));
+    EXPECT_EQ(addressesOf(spread.surfaceCable(2)), run(1, 16));
+    spread.computeswitchadd({.reordereverything = true});
+    EXPECT_EQ(addressesOf(spread.surfaceCable(2)), run(1, 16));
+    EXPECT_EQ(addressesOf(spread.surfaceCable(3)), run(48, 33));
 }

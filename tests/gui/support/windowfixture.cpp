@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -72,4 +74,29 @@ void WindowFixture::addCable()
 {
     window->model().insertnewcable({.rightofQV = true});
     window->refreshFromModel();
+}
+
+void WindowFixture::clickTab(int index)
+{
+    QTabBar* bar = window->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+bool WindowFixture::clickFileMenu(const QString& entry)
+{
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("fileMenu"));
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000))
+        return false;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->text() != entry)
+            continue;
+        if (!action->isEnabled())
+            break;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return true;
+    }
+    menu->close();
+    return false;
 }

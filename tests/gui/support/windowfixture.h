@@ -37,6 +37,12 @@ struct WindowFixture {
     // The titles of the cable tabs, in notebook order.
     QStringList cableTabTitles() const;
 
+    // Clicks a tab of the notebook on its tab bar.
+    void clickTab(int index);
+    // Opens the File menu with a click on the menu bar and clicks the entry. Returns whether the
+    // entry was there and enabled.
+    bool clickFileMenu(const QString& entry);
+
     // Adds a surface cable to the model as the layout view does, then refreshes the window.
     void addCable();
 

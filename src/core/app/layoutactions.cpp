@@ -1,4 +1,4 @@
-#include "spread/layoutcontrols.h"
+#include "app/layoutactions.h"
 
 #include "app/guidata.h"
 #include "spread/layoutdrawing.h"
@@ -21,6 +21,31 @@ LayoutControls layoutcontrols(const GUIdata& app)
         controls.stationNames.push_back(station.name);
     controls.selectedStationRow = selectedStation(spread) ? spread.curstationindex : -1;
     return controls;
+}
+
+void applyLayoutAction(GUIdata& app, const LayoutAction& action)
+{
+    Spread& spread = app.spread;
+    switch (action.kind) {
+        case LayoutAction::Kind::AddCable:
+            app.insertnewcable(action.cable);
+            break;
+        case LayoutAction::Kind::AddBorehole:
+            spread.insertnewborehole(action.number, action.after);
+            break;
+        case LayoutAction::Kind::DeleteCable:
+            spread.delcable(action.number);
+            break;
+        case LayoutAction::Kind::DeleteBorehole:
+            spread.deleteborehole(action.number);
+            break;
+        case LayoutAction::Kind::Exclude:
+            exclude(spread, action.number);
+            break;
+        case LayoutAction::Kind::Include:
+            include(spread, action.number);
+            break;
+    }
 }
 
 }  // namespace qv

@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "spread/cablemenus.h"
+
 namespace qv {
 
 class GUIdata;
 
-// The states of the Surface Layout tab's controls, as the model decides them.
+// The Surface Layout tab's parts that reach beyond the spread into the application state: the
+// states of its controls, and the menu entries' actions (adding a cable also opens the File
+// menu's spread entries).
+
 struct LayoutControls {
     bool optionChecksEnabled = true;  // "Remote C2", "Remote P2", "Pole Pole plug"
     bool overlapButtonEnabled = true;
@@ -20,5 +25,8 @@ struct LayoutControls {
 };
 
 LayoutControls layoutcontrols(const GUIdata& app);
+
+// Runs a chosen menu entry's action on the model. The layout is redrawn afterwards.
+void applyLayoutAction(GUIdata& app, const LayoutAction& action);
 
 }  // namespace qv
