@@ -22,6 +22,7 @@
 #include "spread/cabletabs.h"
 #include "spread/layoutclass.h"
 #include "app/statisticspanel.h"
+#include "view/visual.h"
 
 namespace {
 
@@ -151,8 +152,12 @@ void MainWindow::widgets()
     // that would replace the dataset wait until it stops.
     optimize_->setProtocolViewEnabler([this](bool enabled) {
         model_.optimizerrunning = !enabled;
-        if (protocolView_)
-            protocolView_->setEnabled(enabled);
+        if (protocolView_) {
+            if (enabled)
+                protocolView_->enablevisualwidgets();
+            else
+                protocolView_->disablevisualwidgets();
+        }
         refreshFromModel();
     });
     optimize_->setDatasetReorderedHook([this] { refreshFromModel(); });

@@ -27,6 +27,7 @@ class QFrame;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class Visual;
 
 // The main window: the File menu, the notebook with its tabs and the flows that start from them.
 // It owns the application state (`qv::GUIdata`), lets the model decide every rule and shows the
@@ -52,6 +53,8 @@ public:
     void refreshFromModel();
 
     QTabWidget* tabs() const { return tabs_; }
+    // The protocol design view while a protocol is worked on; none otherwise.
+    Visual* protocolView() const;
     // The Surface Layout tab's view.
     Layoutclass* layoutView() const { return layoutclass_; }
 
@@ -70,6 +73,14 @@ public:
     void writemasterstats();
     // Recomputes the two execution times from the timing entries and the injection count.
     void computetimings();
+
+    // The electrode-distance slider moved: the spread keeps the distance and, while the design
+    // view exists, its displayed metres follow.
+    void updatespeardistance(double distance);
+
+Q_SIGNALS:
+    // A new design view exists; features that draw into it connect to it here.
+    void protocolViewCreated(Visual* view);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,7 +156,7 @@ private:
     CableTabs* cableTabs_ = nullptr;
     OptimizeTab* optimize_ = nullptr;
     QPushButton* newprotocol_ = nullptr;
-    QPointer<QWidget> protocolView_;
+    QPointer<Visual> protocolView_;
     int pendingArrayCode_ = -1;
     bool refreshing_ = false;
     bool refreshAgain_ = false;

@@ -2,36 +2,71 @@
 // called from the menu, the buttons or the reset flows in mainwindow.cpp.
 
 #include <QFrame>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QPointer>
 #include <QWidget>
 
 #include "app/mainwindow.h"
-#include "view/configurationgroups.h"
-#include "spread/layoutclass.h"
 #include "ordering/optimizetab.h"
+#include "protocol/datasettransfer.h"
+#include "spread/layoutclass.h"
+#include "view/configurationgroups.h"
+#include "view/visual.h"
 
-// The real protocol design view replaces this empty placeholder when the design view is built.
+// The design view takes the pseudosection tab's whole space. The File menu reaches its creation
+// state before the view builds itself from the spread and the dataset.
 void MainWindow::createProtocolView()
 {
-    auto* view = new QWidget(earthview_);
-    view->setObjectName(QStringLiteral("protocolView"));
-    earthview_->layout()->addWidget(view);
-    protocolView_ = view;
     model_.protocolviewcreated();
+    refreshFromModel();
+    auto* view = new Visual(model_, earthview_);
+    if (auto* column = qobject_cast<QBoxLayout*>(earthview_->layout()))
+        column->addWidget(view, 1);
+    protocolView_ = view;
+    connect(view, &Visual::configurationsChanged, this, [this] {
+        writemasterstats();
+        refreshFromModel();
+    });
+    connect(view, &Visual::saveRequested, this, [this] {
+        transferVisualToDataset();
+        saveprotocol();
+        refreshFromModel();
+    });
+    connect(view, &Visual::finalizeRequested, this, [this] {
+        transferVisualToDataset();
+        refreshFromModel();
+    });
+    connect(view, &Visual::distanceMoved, this, &MainWindow::updatespeardistance);
+    if (model_.optimizerrunning)
+        view->disablevisualwidgets();
+    Q_EMIT protocolViewCreated(view);
 }
 
-// Dropping the design view's own state arrives with the design view.
+Visual* MainWindow::protocolView() const
+{
+    return protocolView_.data();
+}
+
 void MainWindow::removeProtocolView()
 {
     delete protocolView_.data();
 }
 
-// Taking the view's configurations into the dataset arrives with the design view: it calls
-// `qv::transfervisualtodataset` with `qv::configurationGroups` of its model, then, when that took
-// anything, `datasetChanged()` and shows the optimisation tab (`model_.optimizetabshown`).
 void MainWindow::transferVisualToDataset()
 {
+    if (!protocolView_)
+        return;
+    if (!qv::transfervisualtodataset(model_.dataset, qv::configurationGroups(protocolView_->model())))
+        return;
+    datasetChanged();
+    model_.optimizetabshown = true;
+}
+
+void MainWindow::updatespeardistance(double distance)
+{
+    model_.spread.speardistance = distance;
+    if (protocolView_ && !model_.newprotocolshown)
+        protocolView_->updatespeardistance(distance);
 }
 
 // "Restart Spread and Protocol" on the Surface Layout tab, after the model was reset (its checks
@@ -65,26 +100,30 @@ std::size_t MainWindow::protocolViewConfigurationCount() const
     return view ? qv::configurationCount(*view) : 0;
 }
 
-// The design view reloads its configurations from the dataset once it exists.
 void MainWindow::reloadProtocolView()
 {
+    if (protocolView_)
+        protocolView_->reset(false);
 }
 
-// The array code belongs to the design view; until it exists a protocol keeps the code of its file.
+// The array code belongs to the design view; without one a protocol keeps the code of its file.
 int MainWindow::protocolViewArrayCode() const
 {
-    return pendingArrayCode_;
+    return protocolView_ ? protocolView_->model().arraytype : pendingArrayCode_;
 }
 
 void MainWindow::setProtocolViewArrayCode(int arraycode)
 {
-    pendingArrayCode_ = arraycode;
+    if (protocolView_)
+        protocolView_->model().arraytype = arraycode;
+    else
+        pendingArrayCode_ = arraycode;
 }
 
-// The design view's usable surface electrodes arrive with the design view.
+// The counters of the usable surface electrodes, which are their electrode ids.
 std::vector<int> MainWindow::protocolViewElectrodeIds() const
 {
-    return {};
+    return protocolView_ ? protocolView_->model().spearcounter : std::vector<int>{};
 }
 
 void MainWindow::datasetChanged()
@@ -98,10 +137,9 @@ void MainWindow::refreshStatistics()
     writemasterstats();
 }
 
-// The design view hands its model to the statistics once it exists.
 const qv::VisualModel* MainWindow::protocolViewModel() const
 {
-    return nullptr;
+    return protocolView_ ? &protocolView_->model() : nullptr;
 }
 
 // The layout is redrawn; its rules (the overlap-mode copy, the half-activation rule) may change the

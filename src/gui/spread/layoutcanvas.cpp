@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "spread/displaylistscene.h"
+#include "canvas/displaylistscene.h"
 
 LayoutCanvas::LayoutCanvas(const QString& objectName, const QColor& background, QWidget* parent)
     : QGraphicsView(parent), scene_(new DisplayListScene(this))

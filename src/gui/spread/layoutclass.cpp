@@ -22,7 +22,7 @@
 #include "app/layoutactions.h"
 #include "common/numbertext.h"
 #include "spread/cabletabrules.h"
-#include "spread/displaylistscene.h"
+#include "canvas/displaylistscene.h"
 #include "spread/layoutcanvas.h"
 #include "spread/stations.h"
 

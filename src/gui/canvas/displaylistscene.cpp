@@ -1,4 +1,4 @@
-#include "spread/displaylistscene.h"
+#include "canvas/displaylistscene.h"
 
 #include <QBrush>
 #include <QGraphicsEllipseItem>
@@ -9,6 +9,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QPainterPath>
 #include <QPen>
+#include <QSet>
 
 #include "app/resourcepath.h"
 
@@ -40,7 +41,9 @@ QBrush brushOf(const qv::CanvasItem& item)
     return QBrush(DisplayListScene::colour(item.fill));
 }
 
-QGraphicsItem* makeItem(const qv::CanvasItem& item)
+}  // namespace
+
+QGraphicsItem* DisplayListScene::makeItem(const qv::CanvasItem& item)
 {
     switch (item.shape) {
         case qv::ItemShape::Line: {
@@ -89,8 +92,6 @@ QGraphicsItem* makeItem(const qv::CanvasItem& item)
     return nullptr;
 }
 
-}  // namespace
-
 DisplayListScene::DisplayListScene(QObject* parent) : QGraphicsScene(parent)
 {
 }
@@ -99,15 +100,73 @@ void DisplayListScene::show(const qv::DisplayList& items)
 {
     clear();
     tagIndex_.clear();
+    groups_.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         QGraphicsItem* shown = makeItem(items[i]);
         if (!shown)
             continue;
-        shown->setData(0, static_cast<qulonglong>(i));
+        shown->setData(indexKey, static_cast<qulonglong>(i));
         shown->setZValue(static_cast<qreal>(i));
         addItem(shown);
         for (const std::string& tag : items[i].tags)
             tagIndex_[QString::fromStdString(tag)].append(shown);
+    }
+}
+
+void DisplayListScene::showGroup(const QString& group, const qv::DisplayList& items, qreal z)
+{
+    removeGroup(group);
+    QList<QGraphicsItem*>& shownItems = groups_[group];
+    shownItems.reserve(static_cast<qsizetype>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const qv::CanvasItem& item = items[i];
+        QGraphicsItem* shown = makeItem(item);
+        shownItems.append(shown);
+        if (!shown)
+            continue;
+        shown->setData(indexKey, static_cast<qulonglong>(i));
+        shown->setData(groupKey, group);
+        shown->setZValue(z);
+        addItem(shown);
+        for (const std::string& tag : item.tags)
+            tagIndex_[QString::fromStdString(tag)].append(shown);
+    }
+}
+
+void DisplayListScene::removeGroup(const QString& group)
+{
+    const auto found = groups_.find(group);
+    if (found == groups_.end())
+        return;
+    const QList<QGraphicsItem*> shownItems = *found;
+    groups_.erase(found);
+    QSet<QGraphicsItem*> gone;
+    for (QGraphicsItem* item : shownItems)
+        if (item)
+            gone.insert(item);
+    forgetItems(gone);
+    for (QGraphicsItem* item : gone) {
+        removeItem(item);
+        delete item;
+    }
+}
+
+QGraphicsItem* DisplayListScene::groupItem(const QString& group, std::size_t index) const
+{
+    const auto found = groups_.constFind(group);
+    if (found == groups_.constEnd() || index >= static_cast<std::size_t>(found->size()))
+        return nullptr;
+    return found->at(static_cast<qsizetype>(index));
+}
+
+void DisplayListScene::forgetItems(const QSet<QGraphicsItem*>& gone)
+{
+    for (auto tag = tagIndex_.begin(); tag != tagIndex_.end();) {
+        tag->removeIf([&gone](QGraphicsItem* item) { return gone.contains(item); });
+        if (tag->isEmpty())
+            tag = tagIndex_.erase(tag);
+        else
+            ++tag;
     }
 }
 
@@ -124,9 +183,20 @@ QPixmap DisplayListScene::picture(const QString& name)
 
 QColor DisplayListScene::colour(const std::string& name)
 {
-    // The drawing names colours as words, sometimes with a blank ("dark grey").
-    QString compact = QString::fromStdString(name);
+    // The drawing names colours as the X11 colour names read, sometimes with a blank
+    // ("dark grey"); where those differ from the web names Qt knows, the X11 colour is meant.
+    QString compact = QString::fromStdString(name).toLower();
     compact.remove(QLatin1Char(' '));
+    static const QHash<QString, QColor> x11{
+        {QStringLiteral("grey"), QColor(0xbe, 0xbe, 0xbe)},
+        {QStringLiteral("gray"), QColor(0xbe, 0xbe, 0xbe)},
+        {QStringLiteral("green"), QColor(0x00, 0xff, 0x00)},
+        {QStringLiteral("maroon"), QColor(0xb0, 0x30, 0x60)},
+        {QStringLiteral("purple"), QColor(0xa0, 0x20, 0xf0)},
+    };
+    const auto found = x11.constFind(compact);
+    if (found != x11.constEnd())
+        return *found;
     const QColor named = QColor::fromString(compact);
     return named.isValid() ? named : QColor(Qt::black);
 }

@@ -1,0 +1,219 @@
+// The design view's window with 50,000 data points on the surface view, on the offscreen
+// platform: drawing and painting all points, a click in each selection mode, a rubber band over
+// every point, removing 10,000 points with the redraw, and a resize. Each case runs the window's
+// own handlers and ends when the canvas has been painted.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include "app/mainwindow.h"
+#include "app/qtdialogs.h"
+#include "view/pointlayeritem.h"
+#include "view/viewcanvas.h"
+#include "view/viewframe.h"
+#include "view/visual.h"
+
+namespace {
+
+constexpr std::size_t pointCount = 50000;
+
+// Gradient points along the line, up to the count: every current pair with every potential pair
+// of one electrode step between them, then of two steps, and so on.
+qv::Dataset gradientPoints(const std::vector<int>& ids)
+{
+    qv::Dataset dataset;
+    const std::size_t n = ids.size();
+    for (std::size_t gap = 1; gap < n && dataset.size() < pointCount; ++gap)
+        for (std::size_t c1 = 0; c1 < n && dataset.size() < pointCount; ++c1)
+            for (std::size_t c2 = c1 + gap + 2; c2 < n && dataset.size() < pointCount; ++c2)
+                for (std::size_t p1 = c1 + 1; p1 + gap < c2 && dataset.size() < pointCount; ++p1) {
+                    qv::DatasetEntry entry;
+                    entry.tx = {ids[c1], ids[c2]};
+                    const qv::IdPair rx{ids[p1], ids[p1 + gap]};
+                    entry.rxpairs = {rx};
+                    entry.rxset = {rx[0], rx[1]};
+                    dataset.push_back(entry);
+                }
+    return dataset;
+}
+
+class Window {
+public:
+    Window() : window(dialogs, directory.filePath("settings.ini"))
+    {
+        window.resize(1280, 800);
+        window.show();
+        qv::GUIdata& model = window.model();
+        model.spread.electrodes = 32;
+        model.insertnewcable({.rightofQV = false});
+        for (int i = 1; i < 8; ++i)
+            model.insertnewcable({.rightofQV = true});
+        window.refreshFromModel();
+        window.makenewprotocol();
+        window.tabs()->setCurrentIndex(MainWindow::earthviewTab);
+        QCoreApplication::processEvents();
+        visual()->setMenuPresenter([this](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                if (action->text() == choice)
+                    return action;
+            return nullptr;
+        });
+        load();
+    }
+
+    Visual* visual() { return window.protocolView(); }
+    ViewFrame* surface() { return visual()->currentFrame(); }
+
+    // The 50,000 points taken anew from the dataset.
+    void load()
+    {
+        window.model().dataset = gradientPoints(visual()->model().spearids);
+        visual()->reset(false);
+        paint();
+    }
+
+    void paint()
+    {
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(surface()->mainCanvas()->grab());
+    }
+
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+    {
+        QWidget* viewport = surface()->mainCanvas()->viewport();
+        QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+
+    void click(QPointF at)
+    {
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+
+    void band(QPointF from, QPointF to)
+    {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            mouse(QEvent::MouseMove, from + (to - from) * step / 4.0, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+
+    QTemporaryDir directory;
+    QtDialogs dialogs;
+    MainWindow window;
+    QString choice;
+};
+
+Window& window()
+{
+    static Window shown;
+    return shown;
+}
+
+void BM_DrawAndPaintAllPoints(benchmark::State& state)
+{
+    Window& w = window();
+    for (auto _ : state) {
+        w.visual()->drawpoints(qv::ViewAddress::surface());
+        w.paint();
+    }
+    state.counters["points"] = static_cast<double>(w.surface()->points()->size());
+}
+BENCHMARK(BM_DrawAndPaintAllPoints)->Unit(benchmark::kMillisecond);
+
+// A click on one point in selection mode 0, 1, 2 or 3: the clicks before it are not timed.
+void BM_ClickSelection(benchmark::State& state)
+{
+    Window& w = window();
+    const QPointF at = w.surface()->points()->centreOf(20000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.visual()->clearSelection();
+        for (int k = 0; k < state.range(0); ++k)
+            w.click(at);
+        w.paint();
+        state.ResumeTiming();
+        w.click(at);
+        w.paint();
+    }
+}
+BENCHMARK(BM_ClickSelection)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_RubberBandOverAllPoints(benchmark::State& state)
+{
+    Window& w = window();
+    w.choice.clear();
+    const ViewCanvas* canvas = w.surface()->mainCanvas();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.visual()->clearSelection();
+        w.paint();
+        state.ResumeTiming();
+        w.band(QPointF(0, 0), QPointF(canvas->canvasWidth() - 1, canvas->canvasHeight() - 1));
+        w.paint();
+    }
+    state.counters["selected"] = static_cast<double>(w.visual()->selection().dataneighbours.size());
+}
+BENCHMARK(BM_RubberBandOverAllPoints)->Unit(benchmark::kMillisecond);
+
+void BM_RemoveTenThousandPoints(benchmark::State& state)
+{
+    Window& w = window();
+    std::size_t removed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.load();
+        // The band reaches right to the 10,000th point from the left.
+        std::vector<double> xs;
+        const PointLayerItem* points = w.surface()->points();
+        for (std::size_t n = 0; n < points->size(); ++n)
+            xs.push_back(points->centreOf(n).x());
+        std::nth_element(xs.begin(), xs.begin() + 9999, xs.end());
+        const double right = xs[9999];
+        const std::size_t before = w.visual()->model().spearconfigs.size();
+        w.choice = QStringLiteral("Remove selection");
+        state.ResumeTiming();
+        w.band(QPointF(0, 0), QPointF(right, w.surface()->mainCanvas()->canvasHeight() - 1));
+        w.paint();
+        state.PauseTiming();
+        removed = before - w.visual()->model().spearconfigs.size();
+        w.choice.clear();
+        state.ResumeTiming();
+    }
+    state.counters["removed"] = static_cast<double>(removed);
+    w.load();
+}
+BENCHMARK(BM_RemoveTenThousandPoints)->Unit(benchmark::kMillisecond);
+
+void BM_ResizeRedraw(benchmark::State& state)
+{
+    Window& w = window();
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        w.window.resize(wide ? 1300 : 1280, 800);
+        QCoreApplication::processEvents();
+        w.paint();
+    }
+}
+BENCHMARK(BM_ResizeRedraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

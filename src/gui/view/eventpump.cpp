@@ -1,0 +1,8 @@
+#include "view/eventpump.h"
+
+#include <QCoreApplication>
+
+void EventPump::advance(int)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,260 @@
+#include "view/pointlayeritem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QColor>
+#include <QPainter>
+
+#include "canvas/displaylistscene.h"
+
+PointLayerItem::PointLayerItem(QGraphicsItem* parent) : QGraphicsItem(parent)
+{
+}
+
+QRgb PointLayerItem::rgbOf(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    static QHash<QString, QRgb> known;
+    const QString key = QString::fromStdString(name);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    const QRgb rgb = DisplayListScene::colour(name).rgba();
+    known.insert(key, rgb);
+    return rgb;
+}
+
+void PointLayerItem::setLayer(qv::PointLayer layer, QSizeF canvas)
+{
+    prepareGeometryChange();
+    layer_ = std::move(layer);
+    canvas_ = canvas;
+    index();
+    invalidate();
+}
+
+void PointLayerItem::index()
+{
+    cellStart_.clear();
+    cellPoints_.clear();
+    columns_ = std::max(1, static_cast<int>(std::ceil(canvas_.width() / cellSize)));
+    rows_ = std::max(1, static_cast<int>(std::ceil(canvas_.height() / cellSize)));
+    if (layer_.shape != qv::PointShape::Oval || layer_.empty())
+        return;
+    const double reach = layer_.radius + 1.5;
+    const auto cellsOf = [&](std::size_t n, auto&& visit) {
+        const qv::CanvasPoint c = layer_.from[n];
+        const int c0 = std::clamp(static_cast<int>(std::floor((c.x - reach) / cellSize)), 0, columns_ - 1);
+        const int c1 = std::clamp(static_cast<int>(std::floor((c.x + reach) / cellSize)), 0, columns_ - 1);
+        const int r0 = std::clamp(static_cast<int>(std::floor((c.y - reach) / cellSize)), 0, rows_ - 1);
+        const int r1 = std::clamp(static_cast<int>(std::floor((c.y + reach) / cellSize)), 0, rows_ - 1);
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column)
+                visit(static_cast<std::size_t>(row * columns_ + column));
+    };
+    // Counting first, then filling: two passes over the points, one block of memory.
+    cellStart_.assign(static_cast<std::size_t>(columns_ * rows_) + 1, 0);
+    for (std::size_t n = 0; n < layer_.size(); ++n)
+        if (layer_.drawn[n])
+            cellsOf(n, [&](std::size_t cell) { ++cellStart_[cell + 1]; });
+    for (std::size_t cell = 1; cell < cellStart_.size(); ++cell)
+        cellStart_[cell] += cellStart_[cell - 1];
+    cellPoints_.resize(cellStart_.back());
+    std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t n = 0; n < layer_.size(); ++n)
+        if (layer_.drawn[n])
+            cellsOf(n, [&](std::size_t cell) { cellPoints_[next[cell]++] = static_cast<std::uint32_t>(n); });
+}
+
+void PointLayerItem::clear()
+{
+    setLayer({}, canvas_);
+}
+
+void PointLayerItem::setLook(std::size_t n, qv::PointLook look)
+{
+    if (n >= layer_.size() || layer_.look[n] == look)
+        return;
+    layer_.look[n] = look;
+    repaint({n});
+}
+
+void PointLayerItem::restoreAll()
+{
+    layer_.restoreAll();
+    invalidate();
+}
+
+void PointLayerItem::applyHighlight(const qv::Highlight& highlight)
+{
+    // A selection changes a few points of many: only those are painted again.
+    const std::vector<qv::PointLook> before = layer_.look;
+    qv::applyHighlight(layer_, highlight);
+    std::vector<std::size_t> changed;
+    for (std::size_t n = 0; n < before.size(); ++n)
+        if (before[n] != layer_.look[n])
+            changed.push_back(n);
+    if (!changed.empty())
+        repaint(changed);
+}
+
+void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
+{
+    constexpr std::size_t manyPoints = 4000;
+    if (!pictureValid_ || layer_.shape != qv::PointShape::Oval || cellStart_.empty() ||
+        changed.size() > manyPoints) {
+        invalidate();
+        return;
+    }
+    QPainter painter(&picture_);
+    const double reach = layer_.radius + 2.0;
+    std::vector<std::uint32_t> overlapping;
+    for (std::size_t n : changed) {
+        if (!layer_.drawn[n])
+            continue;
+        const qv::CanvasPoint c = layer_.from[n];
+        const QRectF box(c.x - reach, c.y - reach, 2 * reach, 2 * reach);
+        overlapping.clear();
+        const int c0 = std::clamp(static_cast<int>(std::floor(box.left() / cellSize)), 0, columns_ - 1);
+        const int c1 = std::clamp(static_cast<int>(std::floor(box.right() / cellSize)), 0, columns_ - 1);
+        const int r0 = std::clamp(static_cast<int>(std::floor(box.top() / cellSize)), 0, rows_ - 1);
+        const int r1 = std::clamp(static_cast<int>(std::floor(box.bottom() / cellSize)), 0, rows_ - 1);
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column) {
+                const std::size_t cell = static_cast<std::size_t>(row * columns_ + column);
+                overlapping.insert(overlapping.end(), cellPoints_.begin() + cellStart_[cell],
+                                   cellPoints_.begin() + cellStart_[cell + 1]);
+            }
+        std::sort(overlapping.begin(), overlapping.end());
+        overlapping.erase(std::unique(overlapping.begin(), overlapping.end()), overlapping.end());
+        const QRect clip = box.toAlignedRect();
+        painter.setClipRect(clip);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(clip, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (std::uint32_t other : overlapping)
+            drawPoint(painter, other);
+        update(clip);
+    }
+}
+
+void PointLayerItem::setAllLooks(qv::PointLook look)
+{
+    std::fill(layer_.look.begin(), layer_.look.end(), look);
+    invalidate();
+}
+
+std::optional<std::size_t> PointLayerItem::pointAt(QPointF point) const
+{
+    return layer_.pointAt({point.x(), point.y()}, 1.0);
+}
+
+QPointF PointLayerItem::centreOf(std::size_t n) const
+{
+    const qv::CanvasPoint a = layer_.from.at(n);
+    if (layer_.shape == qv::PointShape::Line) {
+        const qv::CanvasPoint b = layer_.to.at(n);
+        return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    }
+    return {a.x, a.y};
+}
+
+PointLayerItem::Colours PointLayerItem::coloursOf(std::size_t n) const
+{
+    // The names depend only on the look and the factor colour; a few hundred pairs serve every
+    // point.
+    const quint64 key = (static_cast<quint64>(layer_.look[n]) << 32) | layer_.factorColour[n];
+    const auto found = colourCache_.constFind(key);
+    if (found != colourCache_.constEnd())
+        return *found;
+    const Colours colours{rgbOf(layer_.outlineOf(n)), rgbOf(layer_.fillOf(n))};
+    colourCache_.insert(key, colours);
+    return colours;
+}
+
+QRgb PointLayerItem::fillAt(std::size_t n) const
+{
+    return coloursOf(n).fill;
+}
+
+QRgb PointLayerItem::outlineAt(std::size_t n) const
+{
+    return coloursOf(n).outline;
+}
+
+void PointLayerItem::invalidate()
+{
+    pictureValid_ = false;
+    update();
+}
+
+QRectF PointLayerItem::boundingRect() const
+{
+    return QRectF(QPointF(0, 0), canvas_);
+}
+
+const QImage& PointLayerItem::sprite(const Colours& colours)
+{
+    const quint64 key = (static_cast<quint64>(colours.fill) << 32) | colours.outline;
+    const auto found = sprites_.constFind(key);
+    if (found != sprites_.constEnd())
+        return *found;
+    const double r = layer_.radius;
+    const int side = static_cast<int>(std::ceil(2 * r)) + 3;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(colours.outline ? QPen(QColor::fromRgba(colours.outline), 1.0)
+                                   : QPen(Qt::NoPen));
+    painter.setBrush(colours.fill ? QBrush(QColor::fromRgba(colours.fill)) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(QRectF(1, 1, 2 * r, 2 * r));
+    painter.end();
+    return *sprites_.insert(key, image);
+}
+
+void PointLayerItem::render()
+{
+    const QSize size(std::max(1, static_cast<int>(std::ceil(canvas_.width()))),
+                     std::max(1, static_cast<int>(std::ceil(canvas_.height()))));
+    if (picture_.size() != size)
+        picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    picture_.fill(Qt::transparent);
+    QPainter painter(&picture_);
+    if (layer_.radius != spriteRadius_) {
+        sprites_.clear();
+        spriteRadius_ = layer_.radius;
+    }
+    for (std::size_t n = 0; n < layer_.size(); ++n)
+        if (layer_.drawn[n])
+            drawPoint(painter, n);
+    painter.end();
+    pictureValid_ = true;
+}
+
+void PointLayerItem::drawPoint(QPainter& painter, std::size_t n)
+{
+    const Colours colours = coloursOf(n);
+    if (layer_.shape == qv::PointShape::Line) {
+        QPen pen(QColor::fromRgba(colours.outline), layer_.lineWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(layer_.from[n].x, layer_.from[n].y),
+                         QPointF(layer_.to[n].x, layer_.to[n].y));
+        return;
+    }
+    const double r = layer_.radius;
+    painter.drawImage(QPointF(std::round(layer_.from[n].x - r - 1),
+                              std::round(layer_.from[n].y - r - 1)),
+                      sprite(colours));
+}
+
+void PointLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (layer_.empty())
+        return;
+    if (!pictureValid_)
+        render();
+    painter->drawImage(QPointF(0, 0), picture_);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include <QGraphicsItem>
+#include <QHash>
+#include <QImage>
+#include <QRgb>
+
+#include "view/pointlayer.h"
+#include "view/pointselection.h"
+
+// The data points of one canvas as a single graphics item: it paints every point of its layer in
+// one picture and asks the layer's grid index which point lies under the pointer, so that many
+// thousand points cost one item.
+class PointLayerItem : public QGraphicsItem {
+public:
+    explicit PointLayerItem(QGraphicsItem* parent = nullptr);
+
+    // Shows a layer on a canvas of the given size.
+    void setLayer(qv::PointLayer layer, QSizeF canvas);
+    void clear();
+    const qv::PointLayer& layer() const { return layer_; }
+    std::size_t size() const { return layer_.size(); }
+
+    // The look of point n, as drawn from now on.
+    void setLook(std::size_t n, qv::PointLook look);
+    // Every drawn point back to its factor colour (pending points to their own look).
+    void restoreAll();
+    // The point part of a selection step.
+    void applyHighlight(const qv::Highlight& highlight);
+    // Every drawn point in one look.
+    void setAllLooks(qv::PointLook look);
+
+    // The number of the topmost point within one pixel of a canvas point.
+    std::optional<std::size_t> pointAt(QPointF point) const;
+    QPointF centreOf(std::size_t n) const;
+
+    // The colours point n is painted in now.
+    QRgb fillAt(std::size_t n) const;
+    QRgb outlineAt(std::size_t n) const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // A colour name of the drawing as an opaque colour; "" gives a transparent one.
+    static QRgb rgbOf(const std::string& name);
+
+private:
+    struct Colours {
+        QRgb outline = 0;
+        QRgb fill = 0;
+    };
+    Colours coloursOf(std::size_t n) const;
+    void invalidate();
+    void render();
+    const QImage& sprite(const Colours& colours);
+    void drawPoint(QPainter& painter, std::size_t n);
+    // Cells of `cellSize` pixels over the canvas, each listing the ovals whose box touches it.
+    void index();
+    // Paints the given points again, with whatever overlaps them, in the picture already made;
+    // the whole picture when there are many or the points are lines.
+    void repaint(const std::vector<std::size_t>& changed);
+
+    qv::PointLayer layer_;
+    QSizeF canvas_;
+    QImage picture_;
+    bool pictureValid_ = false;
+    mutable QHash<quint64, Colours> colourCache_;
+    QHash<quint64, QImage> sprites_;
+    double spriteRadius_ = 0.0;
+    static constexpr int cellSize = 16;
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::uint32_t> cellPoints_;
+};

@@ -1,0 +1,334 @@
+#include "view/visual.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/guidata.h"
+#include "canvas/displaylistscene.h"
+#include "view/optionbar.h"
+#include "view/electrodedistancepanel.h"
+#include "view/optionframe.h"
+#include "view/pointlayeritem.h"
+#include "view/viewcanvas.h"
+#include "view/viewframe.h"
+
+namespace {
+
+// The room beside and below the pseudosection canvas within the view area: the depth axis on the
+// left, the electrode strip and the metre axis above it.
+constexpr int depthAxisRoom = 60;
+constexpr int stripAndAxisRoom = 50;
+constexpr int smallestCanvas = 40;
+
+const QString customPattern = QStringLiteral("Custom Pattern");
+
+}  // namespace
+
+Visual::Visual(qv::GUIdata& master, QWidget* parent)
+    : QFrame(parent), master_(master), model_(master.spread)
+{
+    setObjectName(QStringLiteral("visualandlen"));
+    model_.finalizing = false;
+    model_.meterscale = master_.spread.speardistance;
+    buildWidgets();
+    drawColourBar();
+    reset(false);
+    updateview();
+}
+
+Visual::~Visual() = default;
+
+void Visual::buildWidgets()
+{
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+
+    auto* working = new QVBoxLayout;
+    working->setSpacing(2);
+    optionframe_ = new OptionFrame(model_.showlist, model_.boreholeCount() > 0);
+    working->addWidget(optionframe_, 0, Qt::AlignHCenter);
+
+    // The views are placed by hand: their canvases follow the room the area has, and nothing in
+    // them may ask the window for more.
+    viewarea_ = new QWidget;
+    viewarea_->setObjectName(QStringLiteral("viewarea"));
+    viewarea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    viewarea_->installEventFilter(this);
+    working->addWidget(viewarea_, 1);
+    for (const qv::ViewAddress& view : model_.views()) {
+        auto* frame = new ViewFrame(view, viewarea_);
+        frame->hide();
+        frames_.push_back(frame);
+        connectCanvases(frame);
+    }
+
+    textbox_ = new QLabel(QStringLiteral(" "));
+    textbox_->setObjectName(QStringLiteral("textbox"));
+    QFont statusFont = textbox_->font();
+    statusFont.setPointSize(11);
+    textbox_->setFont(statusFont);
+    textbox_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    working->addWidget(textbox_);
+    outer->addLayout(working, 1);
+
+    electrodelenframe_ =
+        new ElectrodeDistancePanel(master_.spread.spreadremotec2, master_.spread.spreadremotep2,
+                                   master_.spread.speardistance);
+    outer->addWidget(electrodelenframe_);
+
+    connect(optionframe_, &OptionFrame::showingChosen, this, [this] { updateview(); });
+    connect(optionframe_, &OptionFrame::arrayChosen, this, &Visual::chooseArray);
+    connect(optionframe_->finalizeButton(), &QPushButton::clicked, this, &Visual::finalizedata);
+    connect(optionframe_->saveButton(), &QPushButton::clicked, this, &Visual::saveRequested);
+    connect(optionframe_->colourBar(), &ViewCanvas::pressed, this,
+            [this](const QPointF&, const QPoint&, Qt::MouseButton button) {
+                if (button == Qt::LeftButton)
+                    colourBarPressed();
+            });
+    connect(electrodelenframe_, &ElectrodeDistancePanel::distanceMoved, this,
+            &Visual::distanceMoved);
+    for (const bool c2 : {true, false}) {
+        ViewCanvas* box = c2 ? electrodelenframe_->c2Box() : electrodelenframe_->p2Box();
+        if (!box)
+            continue;
+        connect(box, &ViewCanvas::pressed, this,
+                [this, c2](const QPointF&, const QPoint&, Qt::MouseButton button) {
+                    Q_EMIT remoteBoxClicked(c2, button);
+                });
+    }
+}
+
+void Visual::connectCanvases(ViewFrame* frame)
+{
+    ViewCanvas* main = frame->mainCanvas();
+    connect(main, &ViewCanvas::pressed, this,
+            [this, frame](const QPointF& point, const QPoint& global, Qt::MouseButton button) {
+                pointPressed(frame, point, global, button);
+            });
+    connect(main, &ViewCanvas::dragged, this,
+            [this, frame](const QPointF& point) { pointDragged(frame, point); });
+    connect(main, &ViewCanvas::released, this,
+            [this, frame](const QPointF& point, const QPoint& global, Qt::MouseButton button) {
+                pointReleased(frame, point, global, button);
+            });
+    for (std::size_t side = 0; side < frame->strips().size(); ++side)
+        connect(frame->strips()[side], &ViewCanvas::pressed, this,
+                [this, frame, side](const QPointF& point, const QPoint&, Qt::MouseButton button) {
+                    stripPressed(frame, static_cast<int>(side), point, button);
+                });
+}
+
+ViewFrame* Visual::frameOf(const qv::ViewAddress& view) const
+{
+    for (ViewFrame* frame : frames_)
+        if (frame->view() == view)
+            return frame;
+    return nullptr;
+}
+
+QString Visual::currentEntry() const
+{
+    return optionframe_->showingBox()->currentText();
+}
+
+void Visual::setStatus(const QString& text)
+{
+    textbox_->setText(text);
+}
+
+QString Visual::status() const
+{
+    return textbox_->text();
+}
+
+// --- Views ------------------------------------------------------------------------------------
+
+void Visual::unpackcurshow()
+{
+    if (ViewFrame* frame = currentFrame())
+        frame->hide();
+    setStatus(QStringLiteral(" "));
+}
+
+void Visual::updateview()
+{
+    const std::string entry = currentEntry().toStdString();
+    const qv::ViewAddress view = model_.viewOfEntry(entry);
+    optionframe_->setArrayEntries(qv::arraySelectorEntries(
+        view.kind, master_.spread.spreadremotec2, master_.spread.spreadremotep2));
+
+    unpackcurshow();
+    clearSelection();
+    clearPending();
+    model_.showView(entry);
+    if (ViewFrame* frame = currentFrame())
+        frame->show();
+    Q_EMIT viewSwitched(model_.curshow);
+    if (view.kind == qv::ViewKind::BoreholePair) {
+        // A pair view is built by clicking only.
+        optionframe_->showArray(customPattern);
+        chooseArray(customPattern);
+    }
+    showFactorRange();
+    resizevisual();
+    Q_EMIT distanceMoved(electrodelenframe_->distance());
+}
+
+void Visual::chooseArray(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    if (name == customPattern)
+        setStatus(QStringLiteral("Select 1st current electrode"));
+    Q_EMIT arrayChosen(name);
+}
+
+void Visual::showFactorRange()
+{
+    optionframe_->showFactors(model_.geometricmin, model_.geometricmax);
+}
+
+bool Visual::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewarea_ && event->type() == QEvent::Resize)
+        scheduleResize();
+    return QFrame::eventFilter(watched, event);
+}
+
+Visual::DrawingGuard::DrawingGuard(Visual& visual) : visual_(visual), outermost_(!visual.drawing_)
+{
+    visual_.drawing_ = true;
+}
+
+Visual::DrawingGuard::~DrawingGuard()
+{
+    if (!outermost_)
+        return;
+    visual_.drawing_ = false;
+    if (visual_.resizeAfterDrawing_) {
+        visual_.resizeAfterDrawing_ = false;
+        visual_.scheduleResize();
+    }
+}
+
+void Visual::scheduleResize()
+{
+    // A drag of the window's edge sends many sizes; the canvases follow the last of them.
+    if (resizeScheduled_)
+        return;
+    resizeScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        resizeScheduled_ = false;
+        if (drawing_)
+            resizeAfterDrawing_ = true;
+        else
+            resizevisual();
+    });
+}
+
+void Visual::resizevisual()
+{
+    if (resizeinprogress_)
+        return;
+    resizeinprogress_ = true;
+    // The pseudosection canvas takes the room the view area has, less the axes and the strip.
+    master_.earthw = std::max(viewarea_->width() - depthAxisRoom, smallestCanvas);
+    master_.earthh = std::max(viewarea_->height() - stripAndAxisRoom, smallestCanvas);
+    for (ViewFrame* frame : frames_) {
+        frame->setCanvasSizes(master_.earthh, master_.earthw);
+        frame->move(0, 0);
+    }
+    drawview(model_.curshow);
+    resizeinprogress_ = false;
+}
+
+// --- Rebuilds ---------------------------------------------------------------------------------
+
+void Visual::computeView(const qv::ViewAddress& view, bool fromDataset)
+{
+    const qv::ViewAddress current = model_.curshow;
+    model_.curshow = view;
+    model_.computeearthcoords(false);
+    model_.computebounds();
+    if (fromDataset)
+        model_.tempcoord.clear();
+    model_.curshow = current;
+}
+
+void Visual::reset(bool newconfigurations)
+{
+    if (model_.curshow.kind == qv::ViewKind::Surface)
+        if (ViewFrame* frame = currentFrame()) {
+            frame->points()->clear();
+            frame->strips()[0]->showList({});
+            frame->axes()[0]->showList({});
+            frame->depthAxis()->showList({});
+        }
+    model_.tempcoord.clear();
+    model_.databuild.clear();
+    clearSelection();
+    clearPending();
+    const qv::ViewAddress remembered = model_.curshow;
+    initializedata(newconfigurations);
+    model_.curshow = remembered;
+    model_.computegeomfactors();
+    showFactorRange();
+}
+
+void Visual::initializedata(bool newconfigurations)
+{
+    const qv::ViewAddress before = model_.curshow;
+    model_.rebuildElectrodeLists(master_.spread);
+    if (!newconfigurations) {
+        // Every view takes its configurations from the dataset at once; each view then has its
+        // coordinates and bounds.
+        model_.computespearconfigs(master_.dataset ? *master_.dataset : qv::Dataset{});
+        for (const qv::ViewAddress& view : model_.views())
+            computeView(view, true);
+    } else {
+        Q_EMIT configurationsChanged();
+        computeView(before, false);
+    }
+    model_.curshow = before;
+    model_.databuild.clear();
+    model_.computegeomfactors();
+    drawview(before);
+}
+
+void Visual::finalizedata()
+{
+    clearSelection();
+    model_.finalizing = true;
+    optionframe_->hideGenerationControls();
+    Q_EMIT finalizeRequested();
+    Q_EMIT finalized();
+}
+
+void Visual::disablevisualwidgets()
+{
+    visualenabled_ = false;
+    optionframe_->arraySelector()->setEnabled(false);
+}
+
+void Visual::enablevisualwidgets()
+{
+    visualenabled_ = true;
+    optionframe_->arraySelector()->setEnabled(true);
+}
+
+void Visual::updatespeardistance(double distance)
+{
+    qv::updatespeardistance(model_, distance);
+    electrodelenframe_->showDistance(distance);
+    for (ViewFrame* frame : frames_)
+        if (frame->isVisible())
+            drawaxes(frame->view());
+}
