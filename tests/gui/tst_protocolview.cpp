@@ -229,6 +229,45 @@ private Q_SLOTS:
         QCOMPARE(panel->slider()->height(), 300);
     }
 
+    void remoteElectrodesGetTheirBoxesAndThePoleArrays()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        fixture.addCable();
+        fixture.addCable();
+        fixture.window->model().spread.spreadremotec2 = true;
+        fixture.window->tabs()->setCurrentIndex(MainWindow::earthviewTab);
+        QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
+        Visual* visual = view(fixture);
+        QVERIFY(visual->distancePanel()->c2Box());
+        QVERIFY(!visual->distancePanel()->p2Box());
+        QCOMPARE(visual->distancePanel()->c2Box()->size(), QSize(25, 16));
+        QCOMPARE(visual->distancePanel()->c2Box()->list().size(), std::size_t{1});
+        QCOMPARE(entries(visual->optionBar()->arraySelector()).last(), QStringLiteral("Pole Dipole"));
+
+        // Strip and box presses reach whoever builds patterns from them.
+        QList<std::size_t> electrodes;
+        QList<bool> boxes;
+        connect(visual, &Visual::electrodeClicked, this,
+                [&](const qv::ViewAddress&, std::size_t electrode, const QStringList& tags,
+                    Qt::MouseButton button) {
+                    QCOMPARE(button, Qt::RightButton);
+                    QVERIFY(tags.contains("spear"));
+                    electrodes << electrode;
+                });
+        connect(visual, &Visual::remoteBoxClicked, this,
+                [&](bool c2, Qt::MouseButton) { boxes << c2; });
+        ViewCanvas* strip = visual->currentFrame()->strips()[0];
+        const qv::CanvasItem& third = strip->list()[2];
+        const QPoint at((third.points[0].x + third.points[1].x) / 2,
+                        (third.points[0].y + third.points[1].y) / 2);
+        QTest::mouseClick(strip->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseClick(visual->distancePanel()->c2Box()->viewport(), Qt::LeftButton, {},
+                          QPoint(12, 8));
+        QCOMPARE(electrodes, QList<std::size_t>{static_cast<std::size_t>(third.onClickNumber)});
+        QCOMPARE(boxes, QList<bool>{true});
+    }
+
     void resetProtocolRemovesTheViewAndTheButtonComesBack()
     {
         WindowFixture fixture;

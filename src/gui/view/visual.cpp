@@ -1,5 +1,7 @@
 #include "view/visual.h"
 
+#include <memory>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -239,6 +241,9 @@ void Visual::resizevisual()
     if (resizeinprogress_)
         return;
     resizeinprogress_ = true;
+    // The flag goes whatever the redraw does; the next size change tries again.
+    const std::unique_ptr<bool, void (*)(bool*)> clearFlag(&resizeinprogress_,
+                                                           [](bool* flag) { *flag = false; });
     // The pseudosection canvas takes the room the view area has, less the axes and the strip.
     master_.earthw = std::max(viewarea_->width() - depthAxisRoom, smallestCanvas);
     master_.earthh = std::max(viewarea_->height() - stripAndAxisRoom, smallestCanvas);
@@ -247,7 +252,6 @@ void Visual::resizevisual()
         frame->move(0, 0);
     }
     drawview(model_.curshow);
-    resizeinprogress_ = false;
 }
 
 // --- Rebuilds ---------------------------------------------------------------------------------
