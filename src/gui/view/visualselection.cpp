@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include "canvas/displaylistscene.h"
 #include "view/electrodedistancepanel.h"
@@ -125,7 +126,7 @@ void Visual::pointReleased(ViewFrame* frame, QPointF point, QPoint global, Qt::M
 
 void Visual::initdeletemenu(const QPoint& global)
 {
-    QMenu menu(this);
+    QMenu menu;
     menu.setObjectName(QStringLiteral("selectionmenu"));
     for (const std::string& entry : selection_.selectionMenu()) {
         if (entry.empty())
@@ -134,8 +135,10 @@ void Visual::initdeletemenu(const QPoint& global)
             menu.addAction(QString::fromStdString(entry));
     }
     const QPoint where = global + QPoint(5, 5);
+    // The menu waits for its choice in an event loop of its own.
+    const QPointer<Visual> alive(this);
     QAction* chosen = presenter_ ? presenter_(menu, where) : menu.exec(where);
-    if (!chosen)
+    if (!alive || !chosen)
         return;
     const QString entry = chosen->text();
     if (entry == QLatin1String(qv::removeSelectionEntry))
