@@ -42,6 +42,15 @@ const std::vector<int>* GUIdata::protocolTranslation() const
     return addressed == spread.origids.size() ? &spread.origids : nullptr;
 }
 
+std::vector<int> GUIdata::inSpreadFileNumbering(std::vector<int> counters) const
+{
+    if (const std::vector<int>* fileIds = protocolTranslation())
+        for (int& id : counters)
+            if (id >= 1 && static_cast<std::size_t>(id) <= fileIds->size())
+                id = (*fileIds)[static_cast<std::size_t>(id - 1)];
+    return counters;
+}
+
 bool GUIdata::protocolMatchesSpread(const ProtocolFileContent& content) const
 {
     int electrodeIds = 0;

@@ -129,6 +129,9 @@ public:
     // The ids of the opened Spread file translate a Protocol file's ids while the spread still has
     // as many addressed surface electrodes as that file had; otherwise ids are taken as they are.
     const std::vector<int>* protocolTranslation() const;
+    // Electrode counters in the numbering of the opened Spread file: while its ids translate
+    // Protocol files, counter c is the file's c-th id; otherwise the counters are the ids.
+    std::vector<int> inSpreadFileNumbering(std::vector<int> counters) const;
     // Whether every electrode the protocol names (after translation) is an electrode of the spread
     // or a remote electrode.
     bool protocolMatchesSpread(const ProtocolFileContent& content) const;

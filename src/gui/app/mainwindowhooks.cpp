@@ -120,10 +120,13 @@ void MainWindow::setProtocolViewArrayCode(int arraycode)
         pendingArrayCode_ = arraycode;
 }
 
-// The counters of the usable surface electrodes, which are their electrode ids.
+// The counters of the usable surface electrodes, which are their electrode ids, named as the
+// opened Spread file names them, so that they compare with the ids of another Spread file.
 std::vector<int> MainWindow::protocolViewElectrodeIds() const
 {
-    return protocolView_ ? protocolView_->model().spearcounter : std::vector<int>{};
+    if (!protocolView_)
+        return {};
+    return model_.inSpreadFileNumbering(protocolView_->model().spearcounter);
 }
 
 void MainWindow::datasetChanged()

@@ -36,7 +36,8 @@ const QString customPattern = QStringLiteral("Custom Pattern");
 Visual::Visual(qv::GUIdata& master, QWidget* parent)
     : QFrame(parent), master_(master), model_(master.spread)
 {
-    setObjectName(QStringLiteral("visualandlen"));
+    // The outer frame (`visualandlen`) is the view itself.
+    setObjectName(QStringLiteral("protocolView"));
     model_.finalizing = false;
     model_.meterscale = master_.spread.speardistance;
     buildWidgets();

@@ -108,6 +108,17 @@ TEST_F(FileFlows, ProtocolIdsTranslateOnlyWhileTheSpreadMatchesItsFile)
     EXPECT_FALSE(app.protocolMatchesSpread(*content)) << "the spread has no electrode 105";
 }
 
+TEST_F(FileFlows, ViewCountersTakeTheSpreadFileNumberingWhileItTranslates)
+{
+    qv::GUIdata app(settings);
+    ASSERT_TRUE(app.openSpreadDocument(parsed(sixteenElectrodes()), "/d/s.xml"));
+    // Counters are positions in the file's id list (101 ... 116); 0 and unknown counters stay.
+    EXPECT_EQ(app.inSpreadFileNumbering({1, 5, 16, 17, 0}),
+              (std::vector<int>{101, 105, 116, 17, 0}));
+    app.spread.surfaceCable(1).setElectrodebool(3, false);
+    EXPECT_EQ(app.inSpreadFileNumbering({1, 5}), (std::vector<int>{1, 5}));
+}
+
 TEST_F(FileFlows, OpeningReplacesAndAppendingExtends)
 {
     qv::GUIdata app(settings);
