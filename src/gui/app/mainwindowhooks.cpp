@@ -11,6 +11,7 @@
 #include "protocol/datasettransfer.h"
 #include "spread/layoutclass.h"
 #include "view/configurationgroups.h"
+#include "view/custompatternclicks.h"
 #include "view/visual.h"
 
 // The design view takes the pseudosection tab's whole space. The File menu reaches its creation
@@ -37,6 +38,7 @@ void MainWindow::createProtocolView()
         refreshFromModel();
     });
     connect(view, &Visual::distanceMoved, this, &MainWindow::updatespeardistance);
+    new CustomPatternClicks(*view);  // owned by the view
     if (model_.optimizerrunning)
         view->disablevisualwidgets();
     Q_EMIT protocolViewCreated(view);

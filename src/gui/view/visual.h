@@ -128,6 +128,9 @@ Q_SIGNALS:
     void arrayChosen(const QString& name);
     // The current view changed; pending work of the previous one is gone.
     void viewSwitched(const qv::ViewAddress& view);
+    // A view's points and electrodes were drawn anew (a resize, a rebuild): what was laid over
+    // them (strip colours, pending points) is to be laid again.
+    void viewDrawn(const qv::ViewAddress& view);
     // A click on an electrode of a strip of the current view: `electrode` is its index in the
     // view's position list (in a pair view the left strip holds the first entries), `tags` the
     // tags of its strip item.

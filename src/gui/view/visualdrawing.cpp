@@ -39,6 +39,7 @@ void Visual::drawview(const qv::ViewAddress& view)
 {
     drawpoints(view);
     drawelectrodes(view);
+    Q_EMIT viewDrawn(view);
 }
 
 void Visual::drawpoints(const qv::ViewAddress& view)
