@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <unordered_map>
 
 #include "common/numbertext.h"
@@ -129,67 +127,20 @@ std::string describePairPoint(const VisualModel& model, const Configuration& con
            + " Geometric Factor: " + oneDecimal(factorOf(configuration));
 }
 
-// Shapes of configurations, quantised, for finding shifted copies without comparing every pair.
-class ShapeIndex {
-public:
-    using Key = std::array<std::int64_t, 3>;
+// Whether two offsets between electrodes can belong to configurations shifted as a whole: a shift
+// keeps every offset to well within this (the moves agree to 5 decimals). Remote offsets are left
+// to the exact test.
+bool closeOffset(double a, double b)
+{
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return !std::isfinite(a) && !std::isfinite(b);
+    return std::abs(a - b) < 1e-4;
+}
 
-    explicit ShapeIndex(const std::vector<Configuration>& configurations)
-    {
-        entries_.reserve(configurations.size());
-        for (std::size_t n = 0; n < configurations.size(); ++n)
-            entries_.push_back({keyOf(configurations[n]), static_cast<int>(n)});
-        std::sort(entries_.begin(), entries_.end());
-    }
-
-    // The points whose shape lies in the cell of `configuration` or a neighbouring one.
-    template <typename Visit>
-    void candidates(const Configuration& configuration, Visit visit) const
-    {
-        const Key key = keyOf(configuration);
-        const auto spread = [](std::int64_t value) {
-            return value == remoteCell ? std::array<std::int64_t, 2>{remoteCell, remoteCell}
-                                       : std::array<std::int64_t, 2>{value - 1, value + 1};
-        };
-        const auto r0 = spread(key[0]);
-        const auto r1 = spread(key[1]);
-        const auto r2 = spread(key[2]);
-        for (std::int64_t a = r0[0]; a <= r0[1]; ++a) {
-            for (std::int64_t b = r1[0]; b <= r1[1]; ++b) {
-                const Entry low{{a, b, r2[0]}, std::numeric_limits<int>::min()};
-                const Entry high{{a, b, r2[1]}, std::numeric_limits<int>::max()};
-                const auto first = std::lower_bound(entries_.begin(), entries_.end(), low);
-                const auto last = std::upper_bound(first, entries_.end(), high);
-                for (auto it = first; it != last; ++it)
-                    visit(it->number);
-            }
-        }
-    }
-
-private:
-    struct Entry {
-        Key key;
-        int number;
-        auto operator<=>(const Entry&) const = default;
-    };
-    static constexpr std::int64_t remoteCell = std::numeric_limits<std::int64_t>::max() / 2;
-    static constexpr double cell = 1e-3;
-
-    static std::int64_t cellOf(double offset)
-    {
-        if (!std::isfinite(offset))
-            return remoteCell;
-        return static_cast<std::int64_t>(std::floor(offset / cell));
-    }
-    static Key keyOf(const Configuration& c)
-    {
-        if (isRemote(c[C1]))
-            return {remoteCell, remoteCell, remoteCell};
-        return {cellOf(c[P1] - c[C1]), cellOf(c[P2] - c[C1]), cellOf(c[C2] - c[C1])};
-    }
-
-    std::vector<Entry> entries_;
-};
+bool closeShape(const Configuration& a, const Configuration& b)
+{
+    return closeOffset(a[P1] - a[C1], b[P1] - b[C1]) && closeOffset(a[P2] - a[C1], b[P2] - b[C1]);
+}
 
 }  // namespace
 
@@ -255,19 +206,28 @@ bool isShift(const Configuration& a, const Configuration& b)
 std::vector<int> shiftedPoints(const VisualModel& model, const std::vector<int>& sameTx)
 {
     const std::vector<Configuration>& configs = model.configsOf(model.curshow);
-    const ShapeIndex index(configs);
-    std::vector<char> taken(configs.size(), 0);
     std::vector<int> found;
-    std::vector<int> matches;
-    for (int m : sameTx) {
-        const Configuration& base = configs[static_cast<std::size_t>(m)];
-        matches.clear();
-        index.candidates(base, [&](int n) {
-            if (!taken[static_cast<std::size_t>(n)] && isShift(base, configs[static_cast<std::size_t>(n)]))
-                matches.push_back(n);
-        });
-        std::sort(matches.begin(), matches.end());
-        for (int n : matches) {
+    if (sameTx.empty())
+        return found;
+    // The same-Tx points share their current electrodes, so a shift of any of them has the same
+    // distance between its current electrodes: one comparison rules out most points.
+    const Configuration& first = configs[static_cast<std::size_t>(sameTx.front())];
+    const double currentOffset = first[C2] - first[C1];
+    std::vector<std::vector<int>> shiftsOf(sameTx.size());
+    for (std::size_t n = 0; n < configs.size(); ++n) {
+        const Configuration& c = configs[n];
+        if (!closeOffset(c[C2] - c[C1], currentOffset))
+            continue;
+        for (std::size_t i = 0; i < sameTx.size(); ++i) {
+            const Configuration& base = configs[static_cast<std::size_t>(sameTx[i])];
+            if (closeShape(base, c) && isShift(base, c))
+                shiftsOf[i].push_back(static_cast<int>(n));
+        }
+    }
+    // In the order found: the shifts of the first same-Tx point, then the new ones of the next.
+    std::vector<char> taken(configs.size(), 0);
+    for (const std::vector<int>& shifts : shiftsOf) {
+        for (int n : shifts) {
             if (taken[static_cast<std::size_t>(n)])
                 continue;
             taken[static_cast<std::size_t>(n)] = 1;

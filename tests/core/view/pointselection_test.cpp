@@ -72,6 +72,14 @@ TEST_F(SurfaceFixture, FiveClicksOnOnePointRunThroughTheFourModesAndBack)
     EXPECT_EQ(selection.activedatapoint, 6);
 }
 
+TEST_F(SurfaceFixture, ShiftsOfPolePointsKeepTheirRemoteElectrode)
+{
+    use({{0, 2, 4, remote}, {4, 6, 8, remote}, {0, 2, 6, remote}, {4, 6, 8, 10}, {2, 4, 8, remote}});
+    for (int click = 0; click < 3; ++click)
+        selection.dataclick(model, 0);
+    EXPECT_EQ(selection.dataclick(model, 0)->highlighted, (std::vector<int>{0, 1, 2, 4}));
+}
+
 TEST_F(SurfaceFixture, ThePointDescriptionUsesTheSliderMetres)
 {
     model.meterscale = 3.0;  // displayed metres are 1.5 times the model metres
