@@ -22,6 +22,15 @@ GenerationDialogModel opened(DesignView& design, const char* array, int channelt
                                  channeltype);
 }
 
+TEST(TypeChooser, OnlyTheEightArraysOpenTheDialog)
+{
+    EXPECT_EQ(qv::restrictChoice(""), qv::TypeChoice::Nothing);
+    EXPECT_EQ(qv::restrictChoice("Custom Pattern"), qv::TypeChoice::CustomPattern);
+    for (const char* array : {"Wenner", "Schlumberger", "Dipole Dipole", "Restricted Gradient",
+                              "Multiple Gradient", "All Combinations", "Pole Dipole", "Pole Pole"})
+        EXPECT_EQ(qv::restrictChoice(array), qv::TypeChoice::Dialog) << array;
+}
+
 TEST(ScaleState, RoundsToItsResolutionAndKeepsBetweenItsEnds)
 {
     ScaleState threshold(-0.37, 13.56, 0.1, 12.56);
