@@ -78,9 +78,7 @@ void BM_ReadTwoMillionRx(benchmark::State& state)
     const std::string text = writeLarge();
     std::size_t entries = 0;
     for (auto _ : state) {
-        qv::XmlDocument document;
-        qv::parseXml(text, document);
-        const auto content = qv::xmltodata(document, nullptr);
+        const auto content = qv::xmltodata(text, nullptr);
         entries = content ? content->dataset.size() : 0;
     }
     state.counters["entries"] = static_cast<double>(entries);

@@ -1,10 +1,11 @@
 // Opening, appending and saving Protocol files.
 #include "app/modeltext.h"
 #include "app/dialogs.h"
+#include "app/busycursor.h"
 #include "app/filebytes.h"
 #include "app/mainwindow.h"
+#include "app/protocolfileread.h"
 #include "common/settingsfile.h"
-#include "common/xmltree.h"
 #include "protocol/protocolfile.h"
 #include "protocol/spreadlinkdialog.h"
 
@@ -31,12 +32,11 @@ void MainWindow::openxml(bool doappend)
         model_.workingdir = qv::directoryOfPath(path->toStdString());
         title = QStringLiteral("Protocol invalid. Choose a different protocol file");
 
-        std::string bytes;
-        QString readError;
-        qv::XmlDocument document;
-        content.reset();
-        if (readFileBytes(*path, bytes, readError) && qv::parseXml(bytes, document))
-            content = qv::xmltodata(document, model_.protocolTranslation());
+        ProtocolFileRead read =
+            readProtocolFileWithProgress(this, *path, model_.protocolTranslation());
+        if (read.cancelled)
+            return;
+        content = std::move(read.content);
         if (!content) {
             if (dialogs_.askRetryCancel(QStringLiteral("Protocol Error"),
                                         QStringLiteral("File not a valid protocol file. Try another?"))
@@ -54,6 +54,8 @@ void MainWindow::openxml(bool doappend)
         break;
     }
 
+    // Splitting, starring and showing a large protocol takes a moment.
+    BusyCursor busy;
     const std::optional<int> arraycode = content->arraycode;
     const std::string dropped = qv::droppedMeasuresText(content->dropped);
     model_.takeProtocolFile(std::move(*content), doappend);
