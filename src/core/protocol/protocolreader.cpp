@@ -263,6 +263,8 @@ private:
 
     void endElement()
     {
+        if (open_.empty())
+            return;  // the end of a root that is not `Protocol`, which stopped the parse
         const Open closing = open_.back();
         open_.pop_back();
         if (closing.collecting)

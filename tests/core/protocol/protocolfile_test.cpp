@@ -223,7 +223,7 @@ TEST(ProtocolFile, ElementsAreFoundWhereverTheyStand)
 TEST(ProtocolFile, TextThatIsNoProtocolFileReadsAsNothing)
 {
     for (const std::string text :
-         {"", "<Spread></Spread>", "<Protocol><Sequence></Protocol>", "<Protocol>", "just text",
+         {"", "<Spread></Spread>", "<Spread/>", "<Protocol><Sequence></Protocol>", "<Protocol>", "just text",
           "<Protocol/><Protocol/>"}) {
         EXPECT_FALSE(qv::xmltodata(text, nullptr).has_value()) << text;
     }
