@@ -54,22 +54,24 @@ void MainWindow::openxml(bool doappend)
         break;
     }
 
-    // Splitting, starring and showing a large protocol takes a moment.
-    BusyCursor busy;
     const std::optional<int> arraycode = content->arraycode;
     const std::string dropped = qv::droppedMeasuresText(content->dropped);
-    model_.takeProtocolFile(std::move(*content), doappend);
-    datasetChanged();
-    tabs_->setCurrentIndex(earthviewTab);
-    if (!model_.protocolviewexists)
-        createProtocolView();
-    else
-        reloadProtocolView();
-    if (arraycode)
-        setProtocolViewArrayCode(*arraycode);
-    refreshStatistics();
-    model_.rememberChosenFile(chosen.toStdString());
-    refreshFromModel();
+    {
+        // Splitting, starring and showing a large protocol takes a moment.
+        BusyCursor busy;
+        model_.takeProtocolFile(std::move(*content), doappend);
+        datasetChanged();
+        tabs_->setCurrentIndex(earthviewTab);
+        if (!model_.protocolviewexists)
+            createProtocolView();
+        else
+            reloadProtocolView();
+        if (arraycode)
+            setProtocolViewArrayCode(*arraycode);
+        refreshStatistics();
+        model_.rememberChosenFile(chosen.toStdString());
+        refreshFromModel();
+    }
     // The rest of the file is open; the user learns once what it left out.
     if (!dropped.empty())
         dialogs_.showMessage(QStringLiteral("Measurements Left Out"), fromModel(dropped));
