@@ -1,6 +1,7 @@
-// The gap optimisation recomputes both gap lists for every trial exchange; these keep an eye on
-// the gap lists of large protocols and on one full sweep of trial exchanges.
+// The gap lists of large protocols, one full sweep of trial exchanges of the optimiser, and the
+// split with its star marking, on well-ordered and on random protocols.
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -39,6 +40,43 @@ qv::Dataset wellOrderedProtocol(int count, int firstId)
     return data;
 }
 
+// A random protocol on a line of 64 electrodes: each injection a random Tx pair with up to eight
+// random Rx pairs, as an unordered All Combinations selection gives. Some entries repeat an
+// earlier one whole cable segments (20 electrodes) further on, so the split stars them.
+qv::Dataset randomProtocol(int count, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> electrode(1, 64);
+    std::uniform_int_distribution<int> pairs(1, 8);
+    std::uniform_int_distribution<int> percent(0, 99);
+    qv::Dataset data;
+    data.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        qv::DatasetEntry entry;
+        if (!data.empty() && percent(random) < 10) {
+            entry = data[static_cast<std::size_t>(random() % data.size())];
+            for (int& id : entry.tx)
+                id += 20;
+            for (qv::IdPair& pair : entry.rxpairs)
+                pair = {pair[0] + 20, pair[1] + 20};
+            for (int& id : entry.rxset)
+                id += 20;
+        } else {
+            entry.tx = {electrode(random), electrode(random)};
+            const int count = pairs(random);
+            for (int p = 0; p < count; ++p) {
+                const qv::IdPair pair{electrode(random), electrode(random)};
+                entry.rxpairs.push_back(pair);
+                for (int id : pair)
+                    if (std::find(entry.rxset.begin(), entry.rxset.end(), id) == entry.rxset.end())
+                        entry.rxset.push_back(id);
+            }
+        }
+        data.push_back(std::move(entry));
+    }
+    return data;
+}
+
 void addGapCounters(benchmark::State& state, const qv::GapLists& lists)
 {
     std::vector<int> sorted = lists.downset;
@@ -64,6 +102,21 @@ void BM_BothGapListsOf5000Entries(benchmark::State& state)
     state.counters["second_run"] = static_cast<double>(lists.downstarset.size());
 }
 BENCHMARK(BM_BothGapListsOf5000Entries)->Unit(benchmark::kMillisecond);
+
+void BM_BothGapListsOf20000RandomEntries(benchmark::State& state)
+{
+    qv::Dataset data = randomProtocol(20000, 7);
+    auto [start, end] = qv::splitdata(data, 19);
+    qv::GapCalculator calculator;
+    qv::GapLists lists;
+    for (auto _ : state) {
+        calculator.compute(start, end, lists);
+        benchmark::DoNotOptimize(lists.downset.data());
+    }
+    addGapCounters(state, lists);
+    state.counters["second_run"] = static_cast<double>(lists.downstarset.size());
+}
+BENCHMARK(BM_BothGapListsOf20000RandomEntries)->Unit(benchmark::kMillisecond);
 
 void BM_XmlqualityOf5000Entries(benchmark::State& state)
 {
@@ -108,6 +161,53 @@ void BM_MoveEntryEveryOffsetOf2000EntryPartIn5000(benchmark::State& state)
 }
 BENCHMARK(BM_MoveEntryEveryOffsetOf2000EntryPartIn5000)->Unit(benchmark::kMillisecond);
 
+void BM_MoveEntryEveryOffsetOf20000EntryPart(benchmark::State& state)
+{
+    moveEntryThroughEveryOffset(state, 0, 20000);
+}
+BENCHMARK(BM_MoveEntryEveryOffsetOf20000EntryPart)->Unit(benchmark::kMillisecond);
+
+// A random protocol, whose exchanges change many short gaps, judged against an order without
+// short gaps, so that no exchange is accepted and every offset is tried.
+void moveEntryOfRandomPartThroughEveryOffset(benchmark::State& state, int entries, int gapok)
+{
+    // One part of `entries`, a sixth of them starred.
+    const qv::Dataset datastart;
+    qv::Dataset dataend = randomProtocol(entries, 11);
+    for (std::size_t i = 0; i < dataend.size(); i += 6)
+        dataend[i].star = true;
+    const std::size_t n = dataend.size();
+    qv::GapLists unbeatable = qv::xmlquality(datastart, dataend);
+    std::fill(unbeatable.downset.begin(), unbeatable.downset.end(), static_cast<int>(n));
+    std::fill(unbeatable.downstarset.begin(), unbeatable.downstarset.end(), static_cast<int>(n));
+    const std::size_t e = dataend.size() / 2;
+    for (auto _ : state) {
+        qv::Dataset start = datastart;
+        benchmark::DoNotOptimize(
+            qv::moveentry(start, dataend, qv::OrderPart::End, e, unbeatable, gapok, false));
+    }
+    state.counters["trials"] = static_cast<double>(dataend.size() - 1);
+    addGapCounters(state, qv::xmlquality(datastart, dataend));
+}
+
+void BM_MoveEntryEveryOffsetOfRandom2000(benchmark::State& state)
+{
+    moveEntryOfRandomPartThroughEveryOffset(state, 2000, 6);
+}
+BENCHMARK(BM_MoveEntryEveryOffsetOfRandom2000)->Unit(benchmark::kMillisecond);
+
+void BM_MoveEntryEveryOffsetOfRandom20000(benchmark::State& state)
+{
+    moveEntryOfRandomPartThroughEveryOffset(state, 20000, 6);
+}
+BENCHMARK(BM_MoveEntryEveryOffsetOfRandom20000)->Unit(benchmark::kMillisecond);
+
+void BM_MoveEntryEveryOffsetOfRandom20000Gapok120(benchmark::State& state)
+{
+    moveEntryOfRandomPartThroughEveryOffset(state, 20000, 120);
+}
+BENCHMARK(BM_MoveEntryEveryOffsetOfRandom20000Gapok120)->Unit(benchmark::kMillisecond);
+
 void BM_FindBestStepOf5000WithHalfTried(benchmark::State& state)
 {
     qv::Dataset data = wellOrderedProtocol(5000, 1);
@@ -129,5 +229,37 @@ void BM_SplitdataOf5000Entries(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SplitdataOf5000Entries)->Unit(benchmark::kMillisecond);
+
+// The split of a random protocol, most of whose work is the star marking.
+void BM_SplitdataWithStarsOf100000RandomEntries(benchmark::State& state)
+{
+    const qv::Dataset protocol = randomProtocol(100000, 3);
+    std::size_t stars = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qv::Dataset data = protocol;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(qv::splitdata(data, 19));
+        stars = static_cast<std::size_t>(
+            std::count_if(data.begin(), data.end(), [](const auto& entry) { return entry.star; }));
+    }
+    state.counters["stars"] = static_cast<double>(stars);
+}
+BENCHMARK(BM_SplitdataWithStarsOf100000RandomEntries)->Unit(benchmark::kMillisecond);
+
+// The star marking alone: a split of entries that all stay in the end part's bookkeeping is
+// cheap, so the difference to the full split is the marking.
+void BM_StarMarkingOf100000RandomEntries(benchmark::State& state)
+{
+    const qv::Dataset protocol = randomProtocol(100000, 3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        qv::Dataset data = protocol;
+        state.ResumeTiming();
+        qv::markstars(data, 19);
+        benchmark::DoNotOptimize(data.data());
+    }
+}
+BENCHMARK(BM_StarMarkingOf100000RandomEntries)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "common/xmltree.h"
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/guidata.h"
+#include "ordering/optimizationstate.h"
 #include "protocol/protocolfile.h"
 
 namespace {
@@ -78,9 +85,7 @@ void BM_ReadTwoMillionRx(benchmark::State& state)
     const std::string text = writeLarge();
     std::size_t entries = 0;
     for (auto _ : state) {
-        qv::XmlDocument document;
-        qv::parseXml(text, document);
-        const auto content = qv::xmltodata(document, nullptr);
+        const auto content = qv::xmltodata(text, nullptr);
         entries = content ? content->dataset.size() : 0;
     }
     state.counters["entries"] = static_cast<double>(entries);
@@ -88,5 +93,75 @@ void BM_ReadTwoMillionRx(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_ReadTwoMillionRx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A Protocol file of the large protocol on disk, written once: run this benchmark a first time
+// to write it, then time fresh processes, whose peak memory is the open's alone.
+std::string largeProtocolFile()
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "qv-bench-two-million-rx.xml";
+    if (!std::filesystem::exists(path)) {
+        const std::string text = writeLarge();
+        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    return path.string();
+}
+
+std::string readWholeFile(const std::string& path)
+{
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(static_cast<std::size_t>(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// What opening the file does before the views: the bytes read in one go, the protocol read from
+// them, then the split with its stars and both gap lists.
+void BM_OpenTwoMillionRxFromDisk(benchmark::State& state)
+{
+    const std::string path = largeProtocolFile();
+    std::size_t entries = 0;
+    std::size_t fileBytes = 0;
+    for (auto _ : state) {
+        qv::GUIdata gui("unused-settings.ini");
+        {
+            const std::string bytes = readWholeFile(path);
+            fileBytes = bytes.size();
+            std::optional<qv::ProtocolFileContent> content = qv::xmltodata(bytes, nullptr);
+            if (!content)
+                state.SkipWithError("the file did not read");
+            else
+                gui.takeProtocolFile(std::move(*content), false);
+        }
+        qv::newdataset(gui);
+        entries = gui.dataset ? gui.dataset->size() : 0;
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+    state.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_OpenTwoMillionRxFromDisk)->Unit(benchmark::kMillisecond);
+
+// One Measure of a million distinct Rx pairs.
+void BM_ReadMeasureOfMillionDistinctRxPairs(benchmark::State& state)
+{
+    std::string text = "<Protocol><Sequence><Measure><Tx>1 2</Tx>";
+    for (int k = 0; k < 1000000; ++k)
+        text += "<Rx>" + std::to_string(3 + k) + " " + std::to_string(1000003 + k) + "</Rx>";
+    text += "</Measure></Sequence></Protocol>";
+    std::size_t rxset = 0;
+    for (auto _ : state) {
+        const auto content = qv::xmltodata(text, nullptr);
+        rxset = content && !content->dataset.empty() ? content->dataset[0].rxset.size() : 0;
+    }
+    state.counters["rx_set"] = static_cast<double>(rxset);
+    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_ReadMeasureOfMillionDistinctRxPairs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

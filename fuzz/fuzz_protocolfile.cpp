@@ -10,14 +10,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The reader takes the text as it goes by; it must agree with a whole parse on what a
+    // Protocol file is.
     qv::XmlDocument document;
-    if (!qv::parseXml(bytes, document))
+    const bool protocolDocument = qv::parseXml(bytes, document) && document.root().name == "Protocol";
+    if (qv::xmltodata(bytes, nullptr).has_value() != protocolDocument)
+        std::abort();
+    if (!protocolDocument)
         return 0;
     static const std::vector<int> spreadid{101, 102, 103, 104, 105, 106, 107, 108};
     static const std::vector<int> switchaddresses{1, 2, 3, 33, 34, 35, 64, 65};
-    if (const auto translated = qv::xmltodata(document, &spreadid))
+    if (const auto translated = qv::xmltodata(bytes, &spreadid))
         qv::protocolspreadtest(qv::datasetElectrodeIds(translated->dataset), spreadid);
-    const auto content = qv::xmltodata(document, nullptr);
+    const auto content = qv::xmltodata(bytes, nullptr);
     if (!content)
         return 0;
     const std::string written = qv::protocolFileText({content->name.value_or(""),
@@ -27,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                       &content->dataset,
                                                       &content->channelorder,
                                                       switchaddresses});
-    qv::XmlDocument again;
-    if (!qv::parseXml(written, again) || !qv::xmltodata(again, nullptr))
+    if (!qv::xmltodata(written, nullptr))
         std::abort();  // what the program writes it must read
     return 0;
 }

@@ -138,6 +138,7 @@ private Q_SLOTS:
     void idleStateAndTexts();
     void listsShowEveryEntryWithItsGap();
     void startRunsUntilStoppedAndShowsTheBestOrder();
+    void stopInsideALongStepEndsTheRunWithoutAnotherStep();
     void handSwapFromEitherList_data();
     void handSwapFromEitherList();
     void swapWindowWaitsForAWholeNumber();
@@ -367,6 +368,59 @@ void OptimizeTabTest::protocolWithoutMeasurementsShowsEmptyLists()
     QVERIFY(f.model.stopiter);
     QVERIFY(f.model.dataset && f.model.dataset->empty());
     QCOMPARE(f.tab->firstRunList()->count(), 0);
+}
+
+// 20,000 entries on electrodes of their own: no exchange ever helps, so every step tries every
+// other position of its part, and with the longest accepted gap each trial looks far ahead.
+qv::Dataset longStepProtocol()
+{
+    qv::Dataset data;
+    for (int k = 0; k < 20000; ++k)
+        data.push_back(entry({3 * k + 1, 3 * k + 2}, {{3 * k + 3, 3 * k + 3}}));
+    return data;
+}
+
+void OptimizeTabTest::stopInsideALongStepEndsTheRunWithoutAnotherStep()
+{
+    TabFixture f(longStepProtocol());
+    const qv::Dataset regrouped = *f.model.dataset;
+    f.tab->gapSlider()->setValue(120);
+
+    int stepAtStop = 0;
+    int lastStep = 0;
+    int lastBar = -1;
+    bool barMovedWithinAStep = false;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const int step = f.tab->iterationsLabel()->text().section(QLatin1Char(' '), 1).toInt();
+        const int bar = f.tab->progressBar()->value();
+        // Events that run while the step number stands still and the bar has moved run inside
+        // a step, between its trial exchanges.
+        if (step >= 2 && step == lastStep && bar > lastBar) {
+            barMovedWithinAStep = true;
+            stepAtStop = step;
+            watch.stop();
+            QTest::mouseClick(f.tab->stopButton(), Qt::LeftButton);
+            return;
+        }
+        if (step > 8) {  // never inside a step: give up
+            watch.stop();
+            f.tab->stopButton()->click();
+        }
+        lastStep = step;
+        lastBar = bar;
+    });
+    watch.start();
+    QTest::mouseClick(f.tab->startButton(), Qt::LeftButton);  // returns when stopped
+    watch.stop();
+
+    QVERIFY(barMovedWithinAStep);
+    // The next step begins, sees the stop and ends the run: no further step tries exchanges.
+    QCOMPARE(f.tab->iterationsLabel()->text(), QStringLiteral("iterations: %1").arg(stepAtStop + 1));
+    QVERIFY(f.model.stopiter);
+    QVERIFY(f.tab->startButton()->isEnabled());
+    QCOMPARE(*f.model.dataset, regrouped);
 }
 
 QTEST_MAIN(OptimizeTabTest)

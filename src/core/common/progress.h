@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace qv {
 
 // What a long core loop reports to, and asks whether the user pressed "Stop". The gui implements
@@ -16,6 +18,15 @@ class NoProgress final : public Progress {
 public:
     void advance(int) override {}
     bool stopRequested() override { return false; }
+};
+
+// What a long piece of work calls between its items: `done` of `total` items are finished. The
+// gui moves its progress there and serves pending events at a bounded rate (the call is cheap
+// and comes once per item); true asks the work to stop early.
+class WorkPoll {
+public:
+    virtual ~WorkPoll() = default;
+    virtual bool poll(std::size_t done, std::size_t total) = 0;
 };
 
 }  // namespace qv

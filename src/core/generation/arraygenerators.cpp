@@ -29,8 +29,12 @@ CounterConfiguration mirrored(const CounterConfiguration& base, int highest)
 // The state of one generator run: the usable counters, the placements and the table.
 class Run {
 public:
-    Run(const std::vector<int>& spearcounter, Progress* progress)
-        : highest(highestCounter(spearcounter)), progress_(progress)
+    // A counting run emits nothing: it only counts the bases and placements a walk gives, so
+    // that the real run can reserve exactly what it will fill.
+    enum class Mode { Emit, Count };
+
+    Run(const std::vector<int>& spearcounter, Progress* progress, Mode mode = Mode::Emit)
+        : highest(highestCounter(spearcounter)), progress_(progress), counting_(mode == Mode::Count)
     {
         usable_.assign(static_cast<std::size_t>(highest) + 1, 0);
         for (int counter : spearcounter)
@@ -49,6 +53,10 @@ public:
 
     void record(const CounterConfiguration& base)
     {
+        if (counting_) {
+            ++bases_;
+            return;
+        }
         Configuration metres = toMetres(base);
         const DepthEvaluator::Result result = evaluator_.evaluate(metres);
         bringToNormalForm(metres);
@@ -83,7 +91,9 @@ public:
                 fits = usable_[static_cast<std::size_t>(counter)] != 0;
                 placement[slot] = spacing * (counter - 1);
             }
-            if (fits)
+            if (fits && counting_)
+                ++placements_;
+            else if (fits)
                 result_.databuild.push_back(placement);
         }
     }
@@ -109,6 +119,12 @@ public:
     }
 
     std::vector<Configuration>& placements() { return result_.databuild; }
+    void reserveAsCounted(const Run& counted)
+    {
+        result_.databuild.reserve(counted.placements_);
+        adviseHugePages(result_.databuild.data(), counted.placements_ * sizeof(Configuration));
+        result_.linecomputations.reserve(counted.bases_);
+    }
     bool isUsable(int counter) const
     {
         return counter >= 1 && counter <= highest
@@ -129,7 +145,23 @@ private:
     DepthEvaluator evaluator_;
     GeneratedArray result_;
     bool stopped_ = false;
+    bool counting_ = false;
+    std::size_t bases_ = 0;
+    std::size_t placements_ = 0;
 };
+
+// Runs a generator's walk twice: once counting, then emitting into lists reserved to the counted
+// sizes, so that even the first run in a process fills its memory in one go.
+template <class Walk>
+GeneratedArray generate(const std::vector<int>& spearcounter, Progress* progress, const Walk& walk)
+{
+    Run counting(spearcounter, nullptr, Run::Mode::Count);
+    walk(counting);
+    Run run(spearcounter, progress);
+    run.reserveAsCounted(counting);
+    walk(run);
+    return run.finish();
+}
 
 int limitOr(const std::optional<int>& limit, int fallback)
 {
@@ -142,222 +174,222 @@ GeneratedArray getallWenner(const std::vector<int>& spearcounter,
                             const ArrayLimits& limits,
                             Progress* progress)
 {
-    Run run(spearcounter, progress);
-    const int maxa = limitOr(limits.maxa, run.highest);
-    int a = limitOr(limits.mina, 1);
-    const auto wenner = [](int a) -> CounterConfiguration {
-        return {1.0, 1.0 + a, 1.0 + 2 * a, 1.0 + 3 * a};
-    };
-    CounterConfiguration base = wenner(a);
-    while (base[C2] <= run.highest) {
-        if (!run.step())
-            break;
-        run.recordAndEmit(base, false);
-        ++a;
-        base = wenner(a);
-        if (a > maxa)
-            break;
-    }
-    return run.finish();
+    return generate(spearcounter, progress, [&](Run& run) {
+        const int maxa = limitOr(limits.maxa, run.highest);
+        int a = limitOr(limits.mina, 1);
+        const auto wenner = [](int a) -> CounterConfiguration {
+            return {1.0, 1.0 + a, 1.0 + 2 * a, 1.0 + 3 * a};
+        };
+        CounterConfiguration base = wenner(a);
+        while (base[C2] <= run.highest) {
+            if (!run.step())
+                break;
+            run.recordAndEmit(base, false);
+            ++a;
+            base = wenner(a);
+            if (a > maxa)
+                break;
+        }
+    });
 }
 
 GeneratedArray getallSchlumberger(const std::vector<int>& spearcounter,
                                   const ArrayLimits& limits,
                                   Progress* progress)
 {
-    Run run(spearcounter, progress);
-    const int maxa = limitOr(limits.maxa, run.highest);
-    const int minn = limitOr(limits.minn, 1);
-    const int maxn = limitOr(limits.maxn, run.highest);
-    const auto schlumberger = [](int a, int n) -> CounterConfiguration {
-        return {1.0, 1.0 + a * n, 1.0 + (n + 1) * a, 1.0 + (2 * n + 1) * a};
-    };
-    int a = limitOr(limits.mina, 1);
-    int n = minn;
-    CounterConfiguration base = schlumberger(a, n);
-    bool newSeparation = true;
-    while (base[C2] <= run.highest && a <= maxa) {
-        if (newSeparation && !run.step())
-            break;
-        run.recordAndEmit(base, false);
-        // The current electrodes move one step outwards on each side, the potential dipole with
-        // them, so the dipole keeps its length a.
-        base[P1] += 1;
-        base[P2] += 1;
-        base[C2] += 2;
-        newSeparation = base[C2] > run.highest || n >= maxn;
-        if (newSeparation) {
-            n = minn;
-            ++a;
-            base = schlumberger(a, n);
-        } else {
-            ++n;
+    return generate(spearcounter, progress, [&](Run& run) {
+        const int maxa = limitOr(limits.maxa, run.highest);
+        const int minn = limitOr(limits.minn, 1);
+        const int maxn = limitOr(limits.maxn, run.highest);
+        const auto schlumberger = [](int a, int n) -> CounterConfiguration {
+            return {1.0, 1.0 + a * n, 1.0 + (n + 1) * a, 1.0 + (2 * n + 1) * a};
+        };
+        int a = limitOr(limits.mina, 1);
+        int n = minn;
+        CounterConfiguration base = schlumberger(a, n);
+        bool newSeparation = true;
+        while (base[C2] <= run.highest && a <= maxa) {
+            if (newSeparation && !run.step())
+                break;
+            run.recordAndEmit(base, false);
+            // The current electrodes move one step outwards on each side, the potential dipole with
+            // them, so the dipole keeps its length a.
+            base[P1] += 1;
+            base[P2] += 1;
+            base[C2] += 2;
+            newSeparation = base[C2] > run.highest || n >= maxn;
+            if (newSeparation) {
+                n = minn;
+                ++a;
+                base = schlumberger(a, n);
+            } else {
+                ++n;
+            }
         }
-    }
-    return run.finish();
+    });
 }
 
 GeneratedArray getallDipoleDipole(const std::vector<int>& spearcounter,
                                   const ArrayLimits& limits,
                                   Progress* progress)
 {
-    Run run(spearcounter, progress);
-    const int highest = run.highest;
-    const int maxa = limitOr(limits.maxa, highest);
-    const int minn = limitOr(limits.minn, 1);
-    const int maxn = limitOr(limits.maxn, highest);
-    const int maxs = limitOr(limits.maxs, 0);
-    const int maxt = limitOr(limits.maxt, 1);
+    return generate(spearcounter, progress, [&](Run& run) {
+        const int highest = run.highest;
+        const int maxa = limitOr(limits.maxa, highest);
+        const int minn = limitOr(limits.minn, 1);
+        const int maxn = limitOr(limits.maxn, highest);
+        const int maxs = limitOr(limits.maxs, 0);
+        const int maxt = limitOr(limits.maxt, 1);
 
-    // Shortened receiver and shortened transmitter, each as [C1, P1, P2, C2].
-    const auto receiver = [](int a, int n, int s, int t) -> CounterConfiguration {
-        return {1.0, 1.0 + a + n * (a - t) - s, 1.0 + a + (n + 1) * (a - t) - s, 1.0 + a};
-    };
-    const auto transmitter = [](int a, int n, int s, int t) -> CounterConfiguration {
-        return {1.0, 1.0 + (a - t) + n * a - s, 1.0 + (a - t) + (n + 1) * a - s, 1.0 + a - t};
-    };
+        // Shortened receiver and shortened transmitter, each as [C1, P1, P2, C2].
+        const auto receiver = [](int a, int n, int s, int t) -> CounterConfiguration {
+            return {1.0, 1.0 + a + n * (a - t) - s, 1.0 + a + (n + 1) * (a - t) - s, 1.0 + a};
+        };
+        const auto transmitter = [](int a, int n, int s, int t) -> CounterConfiguration {
+            return {1.0, 1.0 + (a - t) + n * a - s, 1.0 + (a - t) + (n + 1) * a - s, 1.0 + a - t};
+        };
 
-    int a = limitOr(limits.mina, 1);
-    int n = minn;
-    int s = 0;
-    int t = 0;
-    CounterConfiguration base = receiver(a, n, 0, 0);
-    bool dorxtxflip = true;
-    bool dotfordipole = true;
-    int steppedSeparation = a - 1;
-    while ((base[P2] <= highest && a <= maxa) || s != 0 || !dotfordipole) {
-        if (a != steppedSeparation) {
-            steppedSeparation = a;
-            if (!run.step())
-                break;
-        }
-        run.recordAndEmit(base, !dorxtxflip);
-        if (dorxtxflip) {
-            dorxtxflip = false;
-            base = mirrored(base, highest);
-            continue;
-        }
-        dorxtxflip = true;
-        if (dotfordipole && t != 0) {
-            dotfordipole = false;
-            base = transmitter(a, n, s, t);
-            continue;
-        }
-        dotfordipole = true;
+        int a = limitOr(limits.mina, 1);
+        int n = minn;
+        int s = 0;
+        int t = 0;
+        CounterConfiguration base = receiver(a, n, 0, 0);
+        bool dorxtxflip = true;
+        bool dotfordipole = true;
+        int steppedSeparation = a - 1;
+        while ((base[P2] <= highest && a <= maxa) || s != 0 || !dotfordipole) {
+            if (a != steppedSeparation) {
+                steppedSeparation = a;
+                if (!run.step())
+                    break;
+            }
+            run.recordAndEmit(base, !dorxtxflip);
+            if (dorxtxflip) {
+                dorxtxflip = false;
+                base = mirrored(base, highest);
+                continue;
+            }
+            dorxtxflip = true;
+            if (dotfordipole && t != 0) {
+                dotfordipole = false;
+                base = transmitter(a, n, s, t);
+                continue;
+            }
+            dotfordipole = true;
 
-        if (s == 0 && t == 0) {
-            s = std::min(a, maxs);
-            t = std::min(a - 1, maxt);
-        } else if (t != 0) {
-            --t;
-        } else {
-            t = std::min(a - 1, maxt);
-            --s;
+            if (s == 0 && t == 0) {
+                s = std::min(a, maxs);
+                t = std::min(a - 1, maxt);
+            } else if (t != 0) {
+                --t;
+            } else {
+                t = std::min(a - 1, maxt);
+                --s;
+            }
+            base = receiver(a, n, s, t);
+            if (base[C2] >= base[P1]) {  // the dipoles would touch or overlap
+                s = 0;
+                base = receiver(a, n, 0, t);
+            }
+            if (s != 0 || t != 0)
+                continue;
+            if (base[P2] > highest || n > maxn) {
+                n = minn;
+                ++a;
+                base = receiver(a, n, 0, 0);
+            } else {
+                ++n;  // the plain base of this n opens the next pass
+            }
         }
-        base = receiver(a, n, s, t);
-        if (base[C2] >= base[P1]) {  // the dipoles would touch or overlap
-            s = 0;
-            base = receiver(a, n, 0, t);
-        }
-        if (s != 0 || t != 0)
-            continue;
-        if (base[P2] > highest || n > maxn) {
-            n = minn;
-            ++a;
-            base = receiver(a, n, 0, 0);
-        } else {
-            ++n;  // the plain base of this n opens the next pass
-        }
-    }
-    return run.finish();
+    });
 }
 
 GeneratedArray getallRestrictedGradient(const std::vector<int>& spearcounter,
                                         const ArrayLimits& limits,
                                         Progress* progress)
 {
-    Run run(spearcounter, progress);
-    const int highest = run.highest;
-    const int maxa = limitOr(limits.maxa, highest);
-    const int minn = limitOr(limits.minn, 1);
-    const int maxn = limitOr(limits.maxn, highest);
-    const int minm = limitOr(limits.minm, -maxn);
-    const int maxm = limitOr(limits.maxm, maxn);
-    const auto gradient = [](int a, int n, int m) -> CounterConfiguration {
-        const int h = std::max(m, 1 - a * n);  // never left of counter 2
-        return {1.0, 1.0 + a * n + h, 1.0 + (n + 1) * a + h, 1.0 + (2 * n + 1) * a};
-    };
-    int a = limitOr(limits.mina, 1);
-    int n = minn;
-    int m = minm;
-    CounterConfiguration base = gradient(a, n, m);
-    if (!run.step())
-        return run.finish();
-    while (true) {
-        if (base[C2] <= highest)
-            run.recordAndEmit(base, false);
-        if (base[C2] > highest) {
-            ++a;
-            n = minn;
-            m = minm;
-            base = gradient(a, n, m);
-            if (!(base[C2] <= highest && a <= maxa))
-                break;
-            if (!run.step())
-                break;
-        } else if (m >= maxm || base[P2] >= base[C2] - 1) {
-            ++n;
-            m = minm;
-            base = gradient(a, n, m);
-        } else {
-            base[P1] += 1;
-            base[P2] += 1;
-            ++m;
+    return generate(spearcounter, progress, [&](Run& run) {
+        const int highest = run.highest;
+        const int maxa = limitOr(limits.maxa, highest);
+        const int minn = limitOr(limits.minn, 1);
+        const int maxn = limitOr(limits.maxn, highest);
+        const int minm = limitOr(limits.minm, -maxn);
+        const int maxm = limitOr(limits.maxm, maxn);
+        const auto gradient = [](int a, int n, int m) -> CounterConfiguration {
+            const int h = std::max(m, 1 - a * n);  // never left of counter 2
+            return {1.0, 1.0 + a * n + h, 1.0 + (n + 1) * a + h, 1.0 + (2 * n + 1) * a};
+        };
+        int a = limitOr(limits.mina, 1);
+        int n = minn;
+        int m = minm;
+        CounterConfiguration base = gradient(a, n, m);
+        if (!run.step())
+            return;
+        while (true) {
+            if (base[C2] <= highest)
+                run.recordAndEmit(base, false);
+            if (base[C2] > highest) {
+                ++a;
+                n = minn;
+                m = minm;
+                base = gradient(a, n, m);
+                if (!(base[C2] <= highest && a <= maxa))
+                    break;
+                if (!run.step())
+                    break;
+            } else if (m >= maxm || base[P2] >= base[C2] - 1) {
+                ++n;
+                m = minm;
+                base = gradient(a, n, m);
+            } else {
+                base[P1] += 1;
+                base[P2] += 1;
+                ++m;
+            }
         }
-    }
-    return run.finish();
+    });
 }
 
 GeneratedArray getallGradient(const std::vector<int>& spearcounter,
                               const ArrayLimits& limits,
                               Progress* progress)
 {
-    Run run(spearcounter, progress);
-    const int highest = run.highest;
-    const int maxa = limitOr(limits.maxa, highest);
-    const double minsimilarity = limits.minmindistsim ? *limits.minmindistsim : 0.0;
-    const double maxsimilarity = limits.maxmindistsim ? *limits.maxmindistsim : highest;
-    const int a = limitOr(limits.mina, 1);
-    // C1 stays at 1; the walk visits every P1 < P2 < C2 from the Wenner base of `mina` on.
-    int p1 = 1 + a;
-    int p2 = 1 + 2 * a;
-    int c2 = 1 + 3 * a;
-    int steppedC2 = c2 - 1;
-    while (c2 <= highest) {
-        if (c2 != steppedC2) {
-            steppedC2 = c2;
-            if (!run.step())
-                break;
+    return generate(spearcounter, progress, [&](Run& run) {
+        const int highest = run.highest;
+        const int maxa = limitOr(limits.maxa, highest);
+        const double minsimilarity = limits.minmindistsim ? *limits.minmindistsim : 0.0;
+        const double maxsimilarity = limits.maxmindistsim ? *limits.maxmindistsim : highest;
+        const int a = limitOr(limits.mina, 1);
+        // C1 stays at 1; the walk visits every P1 < P2 < C2 from the Wenner base of `mina` on.
+        int p1 = 1 + a;
+        int p2 = 1 + 2 * a;
+        int c2 = 1 + 3 * a;
+        int steppedC2 = c2 - 1;
+        while (c2 <= highest) {
+            if (c2 != steppedC2) {
+                steppedC2 = c2;
+                if (!run.step())
+                    break;
+            }
+            const int g1 = p1 - 1;
+            const int g2 = p2 - p1;
+            const int g3 = c2 - p2;
+            const double similarity = (std::abs(g1 - g2) + std::abs(g1 - g3) + std::abs(g2 - g3)) / 3.0;
+            if (std::min({g1, g2, g3}) <= maxa && minsimilarity <= similarity
+                && similarity <= maxsimilarity)
+                run.recordAndEmit({1.0, double(p1), double(p2), double(c2)}, false);
+            if (p1 + 1 < p2) {
+                ++p1;
+            } else if (p2 + 1 < c2) {
+                ++p2;
+                p1 = 2;
+            } else {
+                ++c2;
+                p1 = 2;
+                p2 = 3;
+            }
         }
-        const int g1 = p1 - 1;
-        const int g2 = p2 - p1;
-        const int g3 = c2 - p2;
-        const double similarity = (std::abs(g1 - g2) + std::abs(g1 - g3) + std::abs(g2 - g3)) / 3.0;
-        if (std::min({g1, g2, g3}) <= maxa && minsimilarity <= similarity
-            && similarity <= maxsimilarity)
-            run.recordAndEmit({1.0, double(p1), double(p2), double(c2)}, false);
-        if (p1 + 1 < p2) {
-            ++p1;
-        } else if (p2 + 1 < c2) {
-            ++p2;
-            p1 = 2;
-        } else {
-            ++c2;
-            p1 = 2;
-            p2 = 3;
-        }
-    }
-    return run.finish();
+    });
 }
 
 GeneratedArray getallCombinations(const std::vector<int>& spearcounter, Progress* progress)
@@ -398,56 +430,56 @@ GeneratedArray getallPoledipole(const std::vector<int>& spearcounter,
                                 const ArrayLimits& limits,
                                 Progress* progress)
 {
-    Run run(spearcounter, progress);
-    const int highest = run.highest;
-    const int maxa = limitOr(limits.maxa, highest);
-    const int minn = limitOr(limits.minn, 1);
-    const int maxn = limitOr(limits.maxn, highest);
-    const auto poledipole = [](int a, int n) -> CounterConfiguration {
-        return {1.0, 1.0 + n * a, 1.0 + a + n * a, remote};
-    };
-    int a = limitOr(limits.mina, 1);
-    int n = minn;
-    CounterConfiguration base = poledipole(a, n);
-    bool newSeparation = true;
-    while (base[P2] <= highest && a < maxa) {
-        if (newSeparation && !run.step())
-            break;
-        run.recordAndEmit(base, false);
-        run.recordAndEmit(mirrored(base, highest), true);
-        base = poledipole(a, n);
-        base[P1] += 1;
-        base[P2] += 1;
-        newSeparation = base[P2] > highest || n > maxn;
-        if (newSeparation) {
-            n = minn;
-            ++a;
+    return generate(spearcounter, progress, [&](Run& run) {
+        const int highest = run.highest;
+        const int maxa = limitOr(limits.maxa, highest);
+        const int minn = limitOr(limits.minn, 1);
+        const int maxn = limitOr(limits.maxn, highest);
+        const auto poledipole = [](int a, int n) -> CounterConfiguration {
+            return {1.0, 1.0 + n * a, 1.0 + a + n * a, remote};
+        };
+        int a = limitOr(limits.mina, 1);
+        int n = minn;
+        CounterConfiguration base = poledipole(a, n);
+        bool newSeparation = true;
+        while (base[P2] <= highest && a < maxa) {
+            if (newSeparation && !run.step())
+                break;
+            run.recordAndEmit(base, false);
+            run.recordAndEmit(mirrored(base, highest), true);
             base = poledipole(a, n);
-        } else {
-            ++n;
+            base[P1] += 1;
+            base[P2] += 1;
+            newSeparation = base[P2] > highest || n > maxn;
+            if (newSeparation) {
+                n = minn;
+                ++a;
+                base = poledipole(a, n);
+            } else {
+                ++n;
+            }
         }
-    }
-    return run.finish();
+    });
 }
 
 GeneratedArray getallPolepole(const std::vector<int>& spearcounter,
                               const ArrayLimits& limits,
                               Progress* progress)
 {
-    Run run(spearcounter, progress);
-    const int maxa = limitOr(limits.maxa, run.highest);
-    int a = limitOr(limits.mina, 1);
-    CounterConfiguration base{1.0, remote, 1.0 + a, remote};
-    while (base[P2] <= run.highest && a < maxa) {
-        if (!run.step())
-            break;
-        run.recordAndEmit(base, false);
-        // The swapped base lies at the left end, so leftwards it yields itself only.
-        run.recordAndEmit({base[P2], remote, base[C1], remote}, true);
-        ++a;
-        base[P2] += 1;
-    }
-    return run.finish();
+    return generate(spearcounter, progress, [&](Run& run) {
+        const int maxa = limitOr(limits.maxa, run.highest);
+        int a = limitOr(limits.mina, 1);
+        CounterConfiguration base{1.0, remote, 1.0 + a, remote};
+        while (base[P2] <= run.highest && a < maxa) {
+            if (!run.step())
+                break;
+            run.recordAndEmit(base, false);
+            // The swapped base lies at the left end, so leftwards it yields itself only.
+            run.recordAndEmit({base[P2], remote, base[C1], remote}, true);
+            ++a;
+            base[P2] += 1;
+        }
+    });
 }
 
 GeneratedArray generateArray(std::string_view arrayName,

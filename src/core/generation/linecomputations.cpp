@@ -12,6 +12,12 @@ void LineComputations::clear()
     firstOfShape_.clear();
 }
 
+void LineComputations::reserve(std::size_t entries)
+{
+    entries_.reserve(entries);
+    firstOfShape_.reserve(entries);
+}
+
 void LineComputations::append(const BaseConfiguration& entry)
 {
     entries_.push_back(entry);

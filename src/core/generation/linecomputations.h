@@ -26,6 +26,7 @@ class LineComputations {
 public:
     void clear();
     void append(const BaseConfiguration& entry);
+    void reserve(std::size_t entries);
 
     const std::vector<BaseConfiguration>& entries() const { return entries_; }
     std::size_t size() const { return entries_.size(); }

@@ -10,6 +10,7 @@
 
 #include "app/guidata.h"
 #include "ordering/optimizationstate.h"
+#include "ordering/trialexchanges.h"
 
 namespace qv {
 
@@ -212,64 +213,6 @@ std::optional<DatasetEntry> findBestStep(const EntryRefs& dataset,
     return std::nullopt;
 }
 
-// One trial exchange of `moveentry`: the entry at `e` with the one at `e + offset`, kept when
-// the gap counts accept it.
-class ExchangeTrials {
-public:
-    ExchangeTrials(Dataset& datastart,
-                   Dataset& dataend,
-                   Dataset& part,
-                   const GapLists& reference,
-                   int gapok,
-                   bool zeroqualok)
-        : datastart_(datastart),
-          dataend_(dataend),
-          part_(part),
-          comparison_(reference.downset, reference.downstarset, gapok),
-          weights_(gapok),
-          zeroqualok_(zeroqualok)
-    {
-    }
-
-    bool movesingle(std::size_t e, long long offset)
-    {
-        const std::size_t other = static_cast<std::size_t>(static_cast<long long>(e) + offset);
-        std::swap(part_[e], part_[other]);
-        calculator_.compute(datastart_, dataend_, trial_);
-        if (zeroqualok_) {
-            const double quality = weights_.qualitynumber(trial_.downset, trial_.downstarset);
-            if (!cheapest_ || quality < cheapest_->first)
-                cheapest_ = std::make_pair(quality, offset);
-        }
-        if (comparison_.compare(trial_, zeroqualok_) == 1)
-            return true;
-        std::swap(part_[e], part_[other]);
-        return false;
-    }
-
-    // The forced fallback: the tried exchange with the smallest quality number, the first of
-    // equals.
-    void makeCheapest(std::size_t e)
-    {
-        if (!cheapest_)
-            return;
-        const std::size_t other =
-            static_cast<std::size_t>(static_cast<long long>(e) + cheapest_->second);
-        std::swap(part_[e], part_[other]);
-    }
-
-private:
-    Dataset& datastart_;
-    Dataset& dataend_;
-    Dataset& part_;
-    GapCountComparison comparison_;
-    GapWeights weights_;
-    bool zeroqualok_;
-    GapCalculator calculator_;
-    GapLists trial_;
-    std::optional<std::pair<double, long long>> cheapest_;
-};
-
 bool holds(const std::vector<int>& ids, int id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -460,22 +403,56 @@ bool moveentry(Dataset& datastart,
                std::size_t e,
                const GapLists& reference,
                int gapok,
-               bool zeroqualok)
+               bool zeroqualok,
+               WorkPoll* poll)
 {
     Dataset& entries = part == OrderPart::Start ? datastart : dataend;
     if (e >= entries.size())
         return false;
-    ExchangeTrials trials(datastart, dataend, entries, reference, gapok, zeroqualok);
+    const std::size_t base = part == OrderPart::Start ? 0 : datastart.size();
+    TrialExchanges trials(datastart, dataend, reference, gapok);
+
+    // Offsets 1, -1, 2, -2, ... as far as the part reaches on either side.
     const long long up = static_cast<long long>(entries.size() - 1 - e);
     const long long down = static_cast<long long>(e);
+    std::vector<long long> offsets;
+    offsets.reserve(static_cast<std::size_t>(up + down));
     for (long long distance = 1; distance <= std::max(up, down); ++distance) {
-        if (distance <= up && trials.movesingle(e, distance))
-            return true;
-        if (distance <= down && trials.movesingle(e, -distance))
-            return true;
+        if (distance <= up)
+            offsets.push_back(distance);
+        if (distance <= down)
+            offsets.push_back(-distance);
     }
-    if (zeroqualok)
-        trials.makeCheapest(e);
+    const std::size_t total = zeroqualok ? 2 * offsets.size() : offsets.size();
+    const auto other = [e](long long offset) {
+        return static_cast<std::size_t>(static_cast<long long>(e) + offset);
+    };
+
+    std::size_t done = 0;
+    for (long long offset : offsets) {
+        if (trials.compare(base + e, base + other(offset), zeroqualok) == 1) {
+            std::swap(entries[e], entries[other(offset)]);
+            return true;
+        }
+        if (poll && poll->poll(++done, total))
+            return false;  // abandoned: the part is as it was
+    }
+    if (!zeroqualok)
+        return false;
+
+    // The forced fallback: the tried exchange with the smallest quality number, the first of
+    // equals.
+    std::optional<std::pair<double, long long>> cheapest;
+    for (long long offset : offsets) {
+        const std::optional<double> bound =
+            cheapest ? std::optional<double>(cheapest->first) : std::nullopt;
+        if (const auto quality = trials.qualityBelow(base + e, base + other(offset), bound))
+            cheapest = std::make_pair(*quality, offset);
+        if (poll && poll->poll(++done, total))
+            return false;
+    }
+    if (cheapest)
+        std::swap(entries[e], entries[other(cheapest->second)]);
     return false;
 }
 
@@ -493,15 +470,16 @@ bool takestep(Dataset& datastart,
               const GapLists& lists,
               int gapok,
               bool force,
-              RandomSource& random)
+              RandomSource& random,
+              WorkPoll* poll)
 {
     if (!movedata)
         return randomperturbation(datastart, dataend, random);
     bool moved = false;
     if (const auto e = findentry(datastart, *movedata))
-        moved = moveentry(datastart, dataend, OrderPart::Start, *e, lists, gapok, force);
+        moved = moveentry(datastart, dataend, OrderPart::Start, *e, lists, gapok, force, poll);
     if (const auto e = findentry(dataend, *movedata))
-        moved = moveentry(datastart, dataend, OrderPart::End, *e, lists, gapok, force);
+        moved = moveentry(datastart, dataend, OrderPart::End, *e, lists, gapok, force, poll);
     return moved;
 }
 
@@ -552,6 +530,10 @@ void randomoptimizexml(int gapok,
             break;
         ++value;
         progress.advance(1);
+        // A stop pressed while events ran still lets this step judge the order it starts with,
+        // but not search for the next one: that search would only change the working parts,
+        // which the next step leaves unjudged.
+        const bool stopping = dataGUI.stopiter || progress.stopRequested();
 
         bool force = false;
         if (static_cast<long long>(tried->size()) == n - 1) {
@@ -584,6 +566,8 @@ void randomoptimizexml(int gapok,
             progress.setProgressValue(value);
         }
         previous = lists;
+        if (stopping)
+            continue;
 
         const EntryRefs working = refsOf(datastart, dataend);
         std::optional<DatasetEntry> chosen;
@@ -597,7 +581,8 @@ void randomoptimizexml(int gapok,
                 forcedTried->push_back(chosen);
         }
 
-        const bool moved = takestep(datastart, dataend, chosen, lists, gapok, force, random);
+        const bool moved =
+            takestep(datastart, dataend, chosen, lists, gapok, force, random, &progress);
         if (!moved)
             tried->push_back(chosen);
         else

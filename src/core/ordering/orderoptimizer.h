@@ -35,9 +35,12 @@ private:
 };
 
 // What the optimiser shows while it runs. `advance(1)` comes once per step, after the stop flag
-// was read: the bar grows by one and the gui lets pending events run there, which is where a
-// press of "Stop Optimization" arrives. `stopRequested` stops the run like the stop flag.
-class OptimizeProgress : public Progress {
+// was read: the bar grows by one and the gui lets pending events run there (at a bounded rate),
+// which is where a press of "Stop Optimization" arrives. Inside a step `poll` comes once per
+// trial exchange with the share of the step done; it lets pending events run at a bounded rate
+// too and returns whether the run is to stop, which abandons the step. `stopRequested` stops the
+// run like the stop flag.
+class OptimizeProgress : public Progress, public WorkPoll {
 public:
     // The bar's maximum; it is the number of entries less one, so the bar fills up as the
     // optimiser approaches its forced phase.
@@ -48,6 +51,8 @@ public:
     virtual void showQualityMeasure(const std::string& text) = 0;
     // `GUIdata` now holds the best order found as its parts and dataset, with its gap lists.
     virtual void bestOrderShown() = 0;
+    // Without a display of the work inside a step, only the stop request is read there.
+    bool poll(std::size_t, std::size_t) override { return stopRequested(); }
 };
 
 // The entries chosen without giving an accepted exchange since the last progress; the absent
@@ -82,14 +87,16 @@ std::optional<std::size_t> findentry(const Dataset& part, const DatasetEntry& en
 // accepts against `reference`, the gap lists before the step. With `zeroqualok` (the forced
 // mode) any exchange that adds no gap of 0 is accepted, and when none is, the exchange with the
 // smallest quality number is made anyway and false returned. Returns whether an exchange was
-// accepted.
+// accepted. Each trial costs only the gaps near the exchanged places. `poll` is asked after each
+// trial; when it answers stop, the part is left as it was and false returned.
 bool moveentry(Dataset& datastart,
                Dataset& dataend,
                OrderPart part,
                std::size_t e,
                const GapLists& reference,
                int gapok,
-               bool zeroqualok);
+               bool zeroqualok,
+               WorkPoll* poll = nullptr);
 
 // Exchanges the entry at `e` with one drawn from positions e - r for r in 0 .. e (r = 0 leaves
 // the part as it is).
@@ -103,7 +110,8 @@ bool takestep(Dataset& datastart,
               const GapLists& lists,
               int gapok,
               bool force,
-              RandomSource& random);
+              RandomSource& random,
+              WorkPoll* poll = nullptr);
 
 // Reorders the start and end part held by `dataGUI` until its stop flag `stopiter` is set (or
 // `progress` asks to stop), keeping the best order by quality number. Entries never leave their

@@ -1,5 +1,7 @@
 #include "ordering/sequencequality.h"
 
+#include "common/hugepages.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -39,14 +41,6 @@ IdPair shifted(const IdPair& pair, long long shift)
     return {shifted(pair[0], shift), shifted(pair[1], shift)};
 }
 
-struct IdPairHash {
-    std::size_t operator()(const IdPair& pair) const
-    {
-        return std::hash<long long>()((static_cast<long long>(pair[0]) << 32)
-                                      ^ static_cast<unsigned int>(pair[1]));
-    }
-};
-
 long long floorDivision(long long numerator, long long denominator)
 {
     long long quotient = numerator / denominator;
@@ -55,8 +49,137 @@ long long floorDivision(long long numerator, long long denominator)
     return quotient;
 }
 
-void markStars(Dataset& data, int Txsep)
+std::uint64_t mixBits(std::uint64_t h)
 {
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 29;
+    h *= 0x94D049BB133111EBULL;
+    h ^= h >> 32;
+    return h;
+}
+
+std::uint64_t packed(int first, int second)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) << 32
+           | static_cast<std::uint32_t>(second);
+}
+
+std::size_t tableSize(std::size_t keys)
+{
+    std::size_t capacity = 16;
+    while (capacity < 2 * keys + 1)
+        capacity *= 2;
+    return capacity;
+}
+
+// Open-addressing tables sized once for the keys they will hold: the star marking looks up
+// hundreds of thousands of pairs, which node-based sets would allocate one by one.
+
+// Tx pair -> its group number.
+class TxGroups {
+public:
+    explicit TxGroups(std::size_t keys) : mask_(tableSize(keys) - 1)
+    {
+        // Advised before the first touch, so that the pages are huge from the start.
+        slots_.reserve(mask_ + 1);
+        adviseHugePages(slots_.data(), (mask_ + 1) * sizeof(Slot));
+        slots_.resize(mask_ + 1);
+    }
+
+    // The group of `tx`, a new one when it has none yet.
+    std::uint32_t insert(const IdPair& tx)
+    {
+        const std::uint64_t key = packed(tx[0], tx[1]);
+        for (std::size_t i = mixBits(key) & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.group == none) {
+                slot = {key, count_};
+                return count_++;
+            }
+            if (slot.key == key)
+                return slot.group;
+        }
+    }
+
+    std::uint32_t find(const IdPair& tx) const
+    {
+        const std::uint64_t key = packed(tx[0], tx[1]);
+        for (std::size_t i = mixBits(key) & mask_;; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.group == none || slot.key == key)
+                return slot.group;
+        }
+    }
+
+    static constexpr std::uint32_t none = 0xFFFFFFFFu;
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t group = none;
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_;
+    std::uint32_t count_ = 0;
+};
+
+// (group, Rx pair) pairs.
+class GroupRxPairs {
+public:
+    explicit GroupRxPairs(std::size_t keys) : mask_(tableSize(keys) - 1)
+    {
+        // Advised before the first touch, so that the pages are huge from the start.
+        slots_.reserve(mask_ + 1);
+        adviseHugePages(slots_.data(), (mask_ + 1) * sizeof(Slot));
+        slots_.resize(mask_ + 1);
+    }
+
+    void insert(std::uint32_t group, const IdPair& pair)
+    {
+        for (std::size_t i = hash(group, pair) & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.group == TxGroups::none) {
+                slot = {group, pair[0], pair[1]};
+                return;
+            }
+            if (slot.group == group && slot.first == pair[0] && slot.second == pair[1])
+                return;
+        }
+    }
+
+    bool contains(std::uint32_t group, const IdPair& pair) const
+    {
+        for (std::size_t i = hash(group, pair) & mask_;; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.group == TxGroups::none)
+                return false;
+            if (slot.group == group && slot.first == pair[0] && slot.second == pair[1])
+                return true;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t group = TxGroups::none;
+        int first = 0;
+        int second = 0;
+    };
+    static std::size_t hash(std::uint32_t group, const IdPair& pair)
+    {
+        return static_cast<std::size_t>(
+            mixBits(packed(pair[0], pair[1]) ^ (static_cast<std::uint64_t>(group) * 0x9E3779B97F4A7C15ULL)));
+    }
+    std::vector<Slot> slots_;
+    std::size_t mask_;
+};
+
+}  // namespace
+
+void markstars(Dataset& data, int Txsep)
+{
+    if (data.empty())
+        return;
     const long long segment = static_cast<long long>(Txsep) + 1;
     if (segment <= 0)
         return;
@@ -67,12 +190,21 @@ void markStars(Dataset& data, int Txsep)
     if (shifts < 1)
         return;
 
-    // Only entries with the shifted Tx pair can make a shifted measurement.
-    std::unordered_map<IdPair, std::vector<const DatasetEntry*>, IdPairHash> byTx;
+    // Only entries with the shifted Tx pair can make a shifted measurement, and any one of them
+    // that holds a shifted Rx pair does: so every Tx pair gets a group, and each group the set of
+    // the Rx pairs of all its entries.
+    std::size_t pairs = 0;
     int largestTxId = data.front().tx[0];
     for (const DatasetEntry& entry : data) {
-        byTx[entry.tx].push_back(&entry);
+        pairs += entry.rxpairs.size();
         largestTxId = std::max({largestTxId, entry.tx[0], entry.tx[1]});
+    }
+    TxGroups groups(data.size());
+    GroupRxPairs rxOfGroup(pairs);
+    for (const DatasetEntry& entry : data) {
+        const std::uint32_t group = groups.insert(entry.tx);
+        for (const IdPair& pair : entry.rxpairs)
+            rxOfGroup.insert(group, pair);
     }
 
     for (DatasetEntry& entry : data) {
@@ -86,31 +218,19 @@ void markStars(Dataset& data, int Txsep)
         }
         for (long long s = 1; s <= usefulShifts && !entry.star; ++s) {
             const long long shift = s * segment;
-            const auto found = byTx.find(shifted(entry.tx, shift));
-            if (found == byTx.end())
+            const IdPair tx = shifted(entry.tx, shift);
+            const std::uint32_t group = groups.find(tx);
+            if (group == TxGroups::none)
                 continue;
-            std::vector<IdPair> shiftedPairs;
-            shiftedPairs.reserve(entry.rxpairs.size());
-            for (const IdPair& pair : entry.rxpairs)
-                shiftedPairs.push_back(shifted(pair, shift));
-            for (const DatasetEntry* other : found->second) {
-                const bool made =
-                    shiftedPairs.empty()
-                    || std::any_of(
-                        shiftedPairs.begin(), shiftedPairs.end(), [other](const IdPair& pair) {
-                            return std::find(other->rxpairs.begin(), other->rxpairs.end(), pair)
-                                   != other->rxpairs.end();
-                        });
-                if (made) {
-                    entry.star = true;
-                    break;
-                }
-            }
+            entry.star = entry.rxpairs.empty()
+                         || std::any_of(entry.rxpairs.begin(), entry.rxpairs.end(),
+                                        [&](const IdPair& pair) {
+                                            const IdPair moved = shifted(pair, shift);
+                                            return rxOfGroup.contains(group, moved);
+                                        });
         }
     }
 }
-
-}  // namespace
 
 bool repulse(const DatasetEntry& earlier, const DatasetEntry& later)
 {
@@ -120,10 +240,14 @@ bool repulse(const DatasetEntry& earlier, const DatasetEntry& later)
 
 std::pair<Dataset, Dataset> splitdata(Dataset& data, int Txsep)
 {
-    if (!data.empty())
-        markStars(data, Txsep);
+    markstars(data, Txsep);
+    std::size_t startCount = 0;
+    for (const DatasetEntry& entry : data)
+        startCount += startsBelowSeparator(entry, Txsep) ? 1 : 0;
     Dataset start;
     Dataset end;
+    start.reserve(startCount);
+    end.reserve(data.size() - startCount);
     for (const DatasetEntry& entry : data)
         (startsBelowSeparator(entry, Txsep) ? start : end).push_back(entry);
     return {std::move(start), std::move(end)};

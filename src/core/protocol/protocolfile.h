@@ -4,40 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "common/xmltree.h"
 #include "protocol/dataset.h"
+#include "protocol/protocolreader.h"
 
 namespace qv {
 
 class Spread;
 
-// The Measures a read left out, by why.
-struct DroppedMeasures {
-    std::size_t unknownIds = 0;  // name an electrode id the Spread file lacks
-    std::size_t unreadable = 0;  // no Tx or Rx, a pair that is not two ids, a channel not 1 to 12
-    std::size_t total() const { return unknownIds + unreadable; }
-};
-
-// The message telling the user how many Measures were left out and why; empty when none was.
+// The message telling the user how many Measures a read left out and why; empty when none was.
 std::string droppedMeasuresText(const DroppedMeasures& dropped);
-
-// What a Protocol file holds, in the program's numbering.
-struct ProtocolFileContent {
-    Dataset dataset;
-    ChannelOrder channelorder;
-    std::optional<std::string> name;  // absent when the file has no `Name`
-    std::optional<std::string> description;
-    std::vector<std::string> spreadfiles;
-    std::optional<int> arraycode;  // absent when missing or not an integer
-    DroppedMeasures dropped;
-};
-
-// Reads a parsed Protocol file; nullopt when the root is not `Protocol`. With `spreadid` the ids
-// are translated into their positions (from 1) in that list, 0 staying 0; a Measure that cannot be
-// read or translated is dropped, counted in `dropped`, and the rest is read. A channel number
-// must be 1 to 12, the channels an instrument has.
-std::optional<ProtocolFileContent> xmltodata(const XmlDocument& document,
-                                             const std::vector<int>* spreadid);
 
 // What the Protocol file is written from.
 struct ProtocolFileInput {

@@ -1,5 +1,7 @@
 #include "app/filebytes.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,12 +17,29 @@ bool readFileBytes(const QString& path, std::string& bytes, QString& error)
         error = file.errorString();
         return false;
     }
-    const QByteArray data = file.readAll();
+    // Read into the string itself, so that a large file is held once.
+    bytes.clear();
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    bytes.resize(static_cast<std::size_t>(std::max<qint64>(size, 0)));
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 read = file.read(bytes.data() + got, size - got);
+        if (read < 0) {
+            error = file.errorString();
+            return false;
+        }
+        if (read == 0)
+            break;
+        got += read;
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    // Whatever the size did not tell (a growing file, a device).
+    const QByteArray rest = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
         return false;
     }
-    bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
+    bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
     return true;
 }
 

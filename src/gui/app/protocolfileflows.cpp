@@ -1,10 +1,11 @@
 // Opening, appending and saving Protocol files.
 #include "app/modeltext.h"
 #include "app/dialogs.h"
+#include "app/busycursor.h"
 #include "app/filebytes.h"
 #include "app/mainwindow.h"
+#include "app/protocolfileread.h"
 #include "common/settingsfile.h"
-#include "common/xmltree.h"
 #include "protocol/protocolfile.h"
 #include "protocol/spreadlinkdialog.h"
 
@@ -31,12 +32,11 @@ void MainWindow::openxml(bool doappend)
         model_.workingdir = qv::directoryOfPath(path->toStdString());
         title = QStringLiteral("Protocol invalid. Choose a different protocol file");
 
-        std::string bytes;
-        QString readError;
-        qv::XmlDocument document;
-        content.reset();
-        if (readFileBytes(*path, bytes, readError) && qv::parseXml(bytes, document))
-            content = qv::xmltodata(document, model_.protocolTranslation());
+        ProtocolFileRead read =
+            readProtocolFileWithProgress(this, *path, model_.protocolTranslation());
+        if (read.cancelled)
+            return;
+        content = std::move(read.content);
         if (!content) {
             if (dialogs_.askRetryCancel(QStringLiteral("Protocol Error"),
                                         QStringLiteral("File not a valid protocol file. Try another?"))
@@ -56,18 +56,22 @@ void MainWindow::openxml(bool doappend)
 
     const std::optional<int> arraycode = content->arraycode;
     const std::string dropped = qv::droppedMeasuresText(content->dropped);
-    model_.takeProtocolFile(std::move(*content), doappend);
-    datasetChanged();
-    tabs_->setCurrentIndex(earthviewTab);
-    if (!model_.protocolviewexists)
-        createProtocolView();
-    else
-        reloadProtocolView();
-    if (arraycode)
-        setProtocolViewArrayCode(*arraycode);
-    refreshStatistics();
-    model_.rememberChosenFile(chosen.toStdString());
-    refreshFromModel();
+    {
+        // Splitting, starring and showing a large protocol takes a moment.
+        BusyCursor busy;
+        model_.takeProtocolFile(std::move(*content), doappend);
+        datasetChanged();
+        tabs_->setCurrentIndex(earthviewTab);
+        if (!model_.protocolviewexists)
+            createProtocolView();
+        else
+            reloadProtocolView();
+        if (arraycode)
+            setProtocolViewArrayCode(*arraycode);
+        refreshStatistics();
+        model_.rememberChosenFile(chosen.toStdString());
+        refreshFromModel();
+    }
     // The rest of the file is open; the user learns once what it left out.
     if (!dropped.empty())
         dialogs_.showMessage(QStringLiteral("Measurements Left Out"), fromModel(dropped));

@@ -1,6 +1,7 @@
 #include "ordering/optimizetab.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/eventpacer.h"
 #include "ordering/optimizationstate.h"
 #include "ordering/orderoptimizer.h"
 #include "ordering/swapwindow.h"
@@ -102,8 +104,10 @@ private:
     int preferredLines_ = listHeightInLines;
 };
 
-// Shows the optimiser's progress in the tab and lets pending events run once per step, which is
-// how "Stop Optimization" and the lists' context menus stay live during a run.
+// Shows the optimiser's progress in the tab and lets pending events run at a bounded rate, once
+// per step at most and inside long steps too, which is how "Stop Optimization" and the lists'
+// context menus stay live during a run. Within a step the bar moves by the share of its trial
+// exchanges done.
 class OptimizeTab::RunProgress final : public qv::OptimizeProgress {
 public:
     explicit RunProgress(OptimizeTab& tab) : tab_(tab) {}
@@ -111,19 +115,32 @@ public:
     void advance(int steps) override
     {
         value_ += steps;
+        withinStep_ = 0;
         showValue();
-        QCoreApplication::processEvents();
+        pacer_.serveIfDue();
     }
     bool stopRequested() override { return false; }
+    bool poll(std::size_t done, std::size_t total) override
+    {
+        if (pacer_.serveIfDue() || done == total) {
+            withinStep_ = total > 0 ? static_cast<int>(barSteps * done / total) : 0;
+            showValue();
+        }
+        // Read after the events ran, so that a press of "Stop Optimization" counts at once.
+        return tab_.model_.stopiter;
+    }
     void setProgressMaximum(int maximum) override
     {
         // A bar whose maximum equals its minimum shows "busy" instead of a value.
-        tab_.progress_->setRange(0, std::max(maximum, 1));
+        maximum_ = std::max(maximum, 1);
+        tab_.progress_->setRange(0, static_cast<int>(std::min<long long>(
+                                        static_cast<long long>(maximum_) * barSteps, INT_MAX)));
         showValue();
     }
     void setProgressValue(int value) override
     {
         value_ = value;
+        withinStep_ = 0;
         showValue();
     }
     void showIterations(const std::string& text) override
@@ -137,11 +154,22 @@ public:
     void bestOrderShown() override { tab_.writequality(); }
 
 private:
+    // Bar units per optimiser step, so that the bar moves within a long step.
+    static constexpr long long barSteps = 100;
+
     // The optimiser's value drops below zero after progress; the bar shows that as empty.
-    void showValue() { tab_.progress_->setValue(std::clamp(value_, 0, tab_.progress_->maximum())); }
+    void showValue()
+    {
+        const long long shown = std::clamp<long long>(
+            static_cast<long long>(value_) * barSteps + withinStep_, 0, tab_.progress_->maximum());
+        tab_.progress_->setValue(static_cast<int>(shown));
+    }
 
     OptimizeTab& tab_;
+    EventPacer pacer_;
+    int maximum_ = 1;
     int value_ = 0;
+    int withinStep_ = 0;
 };
 
 OptimizeTab::OptimizeTab(qv::GUIdata& model, QWidget* parent)

@@ -94,7 +94,7 @@ TEST_F(FileFlows, ProtocolIdsTranslateOnlyWhileTheSpreadMatchesItsFile)
 
     const std::vector<int>* translation = app.protocolTranslation();
     ASSERT_NE(translation, nullptr);
-    auto content = qv::xmltodata(parsed(protocol), translation);
+    auto content = qv::xmltodata(protocol, translation);
     ASSERT_TRUE(content);
     ASSERT_EQ(content->dataset.size(), 1u);
     EXPECT_EQ(content->dataset[0].tx, (qv::IdPair{5, 0}));
@@ -102,7 +102,7 @@ TEST_F(FileFlows, ProtocolIdsTranslateOnlyWhileTheSpreadMatchesItsFile)
 
     app.spread.surfaceCable(1).setElectrodebool(3, false);
     ASSERT_EQ(app.protocolTranslation(), nullptr);
-    content = qv::xmltodata(parsed(protocol), app.protocolTranslation());
+    content = qv::xmltodata(protocol, app.protocolTranslation());
     ASSERT_EQ(content->dataset.size(), 2u);
     EXPECT_EQ(content->dataset[0].tx, (qv::IdPair{105, 0}));
     EXPECT_FALSE(app.protocolMatchesSpread(*content)) << "the spread has no electrode 105";

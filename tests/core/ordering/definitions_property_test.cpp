@@ -1,10 +1,15 @@
-// The indexed gap lists, the precounted comparison, the looked-up weights and the indexed star
-// marking against plain implementations of their definitions, on random data.
+// The indexed gap lists, the precounted comparison, the looked-up weights, the indexed star
+// marking and the trial exchanges of the optimiser against plain implementations of their
+// definitions, on random data.
+#include <algorithm>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ordering/orderoptimizer.h"
 #include "ordering/sequencequality.h"
 
 using qv::Dataset;
@@ -241,6 +246,113 @@ TEST(StarProperty, IndexedStarsEqualTheDefinition)
             stars.push_back(entry.star);
         ASSERT_EQ(stars, expected) << "round " << round;
     }
+}
+
+// The trial exchanges of one step straight from their definition: every exchange judged on both
+// gap lists of the whole changed order.
+bool plainMoveentry(Dataset& start,
+                    Dataset& end,
+                    qv::OrderPart part,
+                    std::size_t e,
+                    const qv::GapLists& reference,
+                    int gapok,
+                    bool zeroqualok)
+{
+    Dataset& entries = part == qv::OrderPart::Start ? start : end;
+    std::vector<int> orig = reference.downset;
+    orig.insert(orig.end(), reference.downstarset.begin(), reference.downstarset.end());
+    std::optional<std::pair<double, long long>> cheapest;
+    const auto at = [e](long long offset) {
+        return static_cast<std::size_t>(static_cast<long long>(e) + offset);
+    };
+    const auto accepted = [&](long long offset) {
+        std::swap(entries[e], entries[at(offset)]);
+        const qv::GapLists lists = plainLists(start, end);
+        if (zeroqualok) {
+            const double quality = qv::qualitynumber(lists.downset, lists.downstarset, gapok);
+            if (!cheapest || quality < cheapest->first)
+                cheapest = std::make_pair(quality, offset);
+        }
+        std::vector<int> changed = lists.downset;
+        changed.insert(changed.end(), lists.downstarset.begin(), lists.downstarset.end());
+        if (plainCompare(orig, changed, gapok, zeroqualok) == 1)
+            return true;
+        std::swap(entries[e], entries[at(offset)]);
+        return false;
+    };
+    const long long up = static_cast<long long>(entries.size() - 1 - e);
+    const long long down = static_cast<long long>(e);
+    for (long long distance = 1; distance <= std::max(up, down); ++distance) {
+        if (distance <= up && accepted(distance))
+            return true;
+        if (distance <= down && accepted(-distance))
+            return true;
+    }
+    if (zeroqualok && cheapest)
+        std::swap(entries[e], entries[at(cheapest->second)]);
+    return false;
+}
+
+TEST(TrialExchangeProperty, StepEqualsThePlainStepOnRandomProtocols)
+{
+    const std::vector<OrderShape> shapes{
+        {2, 4, 2, false, 0},       // the smallest part that can exchange
+        {12, 6, 4, true, 0},       // conflicts everywhere: forced fallbacks
+        {40, 30, 6, true, 0},      // mixed gaps
+        {150, 60, 5, false, 0},    // windows far apart from each other and from the end
+        {90, 25, 3, true, -12},    // negative ids read from a file
+        {60, 40, 5, false, 900000000},  // ids too far apart for a table
+    };
+    std::mt19937 random(20251216u);
+    std::uniform_int_distribution<int> percent(0, 99);
+    const std::vector<int> gapoks{0, 1, 3, 6, 20, 120};
+    int accepted = 0;
+    int fallbacks = 0;
+    int unchanged = 0;
+    for (const OrderShape& shape : shapes) {
+        for (int round = 0; round < 150; ++round) {
+            const Dataset order = randomOrder(random, shape);
+            std::uniform_int_distribution<int> cutAt(0, shape.entries);
+            const auto cut = static_cast<std::ptrdiff_t>(cutAt(random));
+            Dataset start(order.begin(), order.begin() + cut);
+            Dataset end(order.begin() + cut, order.end());
+            const qv::OrderPart part =
+                start.empty() || (!end.empty() && percent(random) < 50) ? qv::OrderPart::End
+                                                                         : qv::OrderPart::Start;
+            const Dataset& entries = part == qv::OrderPart::Start ? start : end;
+            std::uniform_int_distribution<std::size_t> position(0, entries.size() - 1);
+            const std::size_t e = position(random);
+            const int gapok = gapoks[static_cast<std::size_t>(percent(random)) % gapoks.size()];
+            const bool zeroqualok = percent(random) < 40;
+            // The optimiser compares with the gap lists of the order as it is; any other lists
+            // are judged the same way.
+            qv::GapLists reference = plainLists(start, end);
+            if (percent(random) < 20) {
+                Dataset shuffled = order;
+                std::shuffle(shuffled.begin(), shuffled.end(), random);
+                reference = plainLists(shuffled, {});
+            }
+
+            Dataset expectedStart = start;
+            Dataset expectedEnd = end;
+            const bool expectedMoved = plainMoveentry(expectedStart, expectedEnd, part, e,
+                                                      reference, gapok, zeroqualok);
+            const bool moved =
+                qv::moveentry(start, end, part, e, reference, gapok, zeroqualok);
+            ASSERT_EQ(moved, expectedMoved) << shape.entries << " round " << round;
+            ASSERT_EQ(start, expectedStart) << shape.entries << " round " << round;
+            ASSERT_EQ(end, expectedEnd) << shape.entries << " round " << round;
+            const bool changed = start != Dataset(order.begin(), order.begin() + cut)
+                                 || end != Dataset(order.begin() + cut, order.end());
+            accepted += moved ? 1 : 0;
+            fallbacks += !moved && changed ? 1 : 0;
+            unchanged += !moved && !changed ? 1 : 0;
+        }
+    }
+    // Every way a step can end was met.
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(fallbacks, 0);
+    EXPECT_GT(unchanged, 0);
 }
 
 }  // namespace

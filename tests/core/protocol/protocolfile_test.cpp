@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
-#include "common/xmltree.h"
+#include "common/progress.h"
 #include "protocol/protocolfile.h"
 
 using qv::Dataset;
@@ -33,10 +37,8 @@ std::vector<int> ascendingAddresses(int count)
 
 qv::ProtocolFileContent read(const std::string& text, const std::vector<int>* spreadid = nullptr)
 {
-    qv::XmlDocument document;
-    EXPECT_TRUE(qv::parseXml(text, document)) << text;
-    auto content = qv::xmltodata(document, spreadid);
-    EXPECT_TRUE(content.has_value());
+    auto content = qv::xmltodata(text, spreadid);
+    EXPECT_TRUE(content.has_value()) << text;
     return content.value_or(qv::ProtocolFileContent{});
 }
 
@@ -190,6 +192,107 @@ TEST(ProtocolFile, EscapedNamesReadBackUnchanged)
     EXPECT_EQ(content.name, "a < b & c");
     EXPECT_EQ(content.description, "x > y");
     EXPECT_EQ(content.spreadfiles, (std::vector<std::string>{"S&T.xml"}));
+}
+
+// The reader takes the elements it needs as the text goes by; where they stand among the others
+// must not matter, nor what else the file holds.
+TEST(ProtocolFile, ElementsAreFoundWhereverTheyStand)
+{
+    const std::string text = R"(<?xml version="1.0"?>
+        <Protocol>
+          <Sequence>
+            <Measure><Rx>3 4<Channel>2</Channel> 9 9</Rx><Tx>1 2</Tx><Tx>7 8</Tx><Other><Rx>5 6</Rx></Other></Measure>
+            <Measure><Tx>5 6<b/> 7</Tx><Rx>7 8<Channel>x</Channel></Rx><Rx>9 10<Channel>4</Channel><Channel>5</Channel></Rx></Measure>
+          </Sequence>
+          <Sequence><Measure><Tx>1 2</Tx><Rx>3 4</Rx></Measure></Sequence>
+          <Name>first<i>child</i>after</Name><Name>second</Name>
+          <Arraycode> 7 </Arraycode><Arraycode>8</Arraycode>
+          <SpreadFile>a.xml</SpreadFile><Other><SpreadFile>no.xml</SpreadFile></Other><SpreadFile>b.xml</SpreadFile>
+        </Protocol>)";
+    const qv::ProtocolFileContent content = read(text);
+    EXPECT_EQ(content.dataset, (Dataset{DatasetEntry{{1, 2}, {3, 4}, {{3, 4}}},
+                                        DatasetEntry{{5, 6}, {7, 8, 9, 10}, {{7, 8}, {9, 10}}}}));
+    EXPECT_EQ(content.channelorder,
+              (qv::ChannelOrder{{{1, 2}, {2}}, {{5, 6}, {4}}}));
+    EXPECT_EQ(content.name, "first");
+    EXPECT_FALSE(content.description.has_value());
+    EXPECT_EQ(content.arraycode, 7);
+    EXPECT_EQ(content.spreadfiles, (std::vector<std::string>{"a.xml", "b.xml"}));
+}
+
+TEST(ProtocolFile, TextThatIsNoProtocolFileReadsAsNothing)
+{
+    for (const std::string text :
+         {"", "<Spread></Spread>", "<Spread/>", "<Protocol><Sequence></Protocol>", "<Protocol>", "just text",
+          "<Protocol/><Protocol/>"}) {
+        EXPECT_FALSE(qv::xmltodata(text, nullptr).has_value()) << text;
+    }
+    // Windows-1252 bytes under a UTF-8 declaration, as older tools wrote them.
+    const auto content = qv::xmltodata("<Protocol><Name>Gr\xfcn</Name></Protocol>", nullptr);
+    ASSERT_TRUE(content.has_value());
+    EXPECT_EQ(content->name, "Gr\xc3\xbcn");
+}
+
+// A Measure of many distinct Rx electrodes keeps them in order of first use, each once.
+TEST(ProtocolFile, LargeRxSetKeepsTheOrderOfFirstUse)
+{
+    std::string text = "<Protocol><Sequence><Measure><Tx>1 2</Tx>";
+    std::vector<int> expected;
+    for (int k = 0; k < 5000; ++k) {
+        const int a = 3 + (k * 7919) % 20000;
+        const int b = 3 + (k * 104729) % 20000;
+        text += "<Rx>" + std::to_string(a) + " " + std::to_string(b) + "</Rx>";
+        for (int id : {a, b})
+            if (std::find(expected.begin(), expected.end(), id) == expected.end())
+                expected.push_back(id);
+    }
+    text += "</Measure></Sequence></Protocol>";
+    const qv::ProtocolFileContent content = read(text);
+    ASSERT_EQ(content.dataset.size(), 1u);
+    EXPECT_EQ(content.dataset[0].rxset, expected);
+    EXPECT_EQ(content.dataset[0].rxpairs.size(), 5000u);
+}
+
+// Stands in for a progress dialog: asked between slices of the text, pressing Cancel at a share.
+class CancelAt final : public qv::WorkPoll {
+public:
+    explicit CancelAt(std::size_t bytes) : bytes_(bytes) {}
+    bool poll(std::size_t done, std::size_t total) override
+    {
+        EXPECT_GT(done, lastDone);
+        lastDone = done;
+        this->total = total;
+        return done >= bytes_;
+    }
+    std::size_t lastDone = 0;
+    std::size_t total = 0;
+
+private:
+    std::size_t bytes_;
+};
+
+TEST(ProtocolFile, ReadReportsItsProgressAndStopsWhenAsked)
+{
+    Dataset dataset;
+    for (int k = 0; k < 40000; ++k)
+        dataset.push_back(DatasetEntry{{1, 2}, {3, 4}, {{3, 4}}});
+    const qv::ChannelOrder channels;
+    const std::string text = qv::protocolFileText({"P", "D", {}, 3, &dataset, &channels, {}});
+    ASSERT_GT(text.size(), 2u << 20) << "read in more than one slice";
+
+    CancelAt never(text.size() + 1);
+    const qv::ProtocolTextRead whole = qv::readProtocolText(text, nullptr, &never);
+    EXPECT_FALSE(whole.stopped);
+    ASSERT_TRUE(whole.content.has_value());
+    EXPECT_EQ(whole.content->dataset, dataset);
+    EXPECT_EQ(never.total, text.size());
+    EXPECT_GT(never.lastDone, 0u);
+
+    CancelAt early(1);
+    const qv::ProtocolTextRead stopped = qv::readProtocolText(text, nullptr, &early);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.content.has_value());
+    EXPECT_LT(early.lastDone, text.size());
 }
 
 TEST(ProtocolSpreadTest, ListsUnusedAndMissingIds)

@@ -1,0 +1,496 @@
+#include "protocol/protocolreader.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "common/numbertext.h"
+#include "common/progress.h"
+#include "common/xmltree.h"
+
+namespace qv {
+
+namespace {
+
+// Splits at single spaces, dropping empty pieces; false when a piece is not an integer.
+bool readIds(std::string_view text, std::vector<int>& ids)
+{
+    ids.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > start) {
+            long long id = 0;
+            if (!parseInteger(std::string(text.substr(start, end - start)), id) || id < INT32_MIN
+                || id > INT32_MAX)
+                return false;
+            ids.push_back(static_cast<int>(id));
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<int> readInteger(std::string_view text)
+{
+    long long value = 0;
+    if (parseInteger(trimmedText(text), value) && value >= INT32_MIN && value <= INT32_MAX)
+        return static_cast<int>(value);
+    return std::nullopt;
+}
+
+class IdTranslation {
+public:
+    explicit IdTranslation(const std::vector<int>* spreadid)
+    {
+        if (!spreadid)
+            return;
+        active_ = true;
+        for (std::size_t i = 0; i < spreadid->size(); ++i)
+            position_.emplace((*spreadid)[i], static_cast<int>(i) + 1);  // the first wins
+    }
+    bool translate(int& id) const
+    {
+        if (!active_ || id == 0)
+            return true;
+        const auto found = position_.find(id);
+        if (found == position_.end())
+            return false;
+        id = found->second;
+        return true;
+    }
+
+private:
+    bool active_ = false;
+    std::unordered_map<int, int> position_;
+};
+
+// The ids of one Rx electrode set, in order of first use, with a table of those already in it,
+// so that a Measure of a million Rx pairs is read in time linear in its pairs.
+class RxSetBuilder {
+public:
+    void start(std::size_t pairs)
+    {
+        std::size_t capacity = 16;
+        while (capacity < 4 * pairs + 1)
+            capacity *= 2;
+        if (capacity > keys_.size()) {
+            keys_.assign(capacity, 0);
+            stamps_.assign(capacity, 0);
+            currentStamp_ = 0;
+        }
+        mask_ = keys_.size() - 1;
+        if (++currentStamp_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            currentStamp_ = 1;
+        }
+    }
+
+    // Appends `id` to `set` unless it is in it already.
+    void add(int id, std::vector<int>& set)
+    {
+        const auto mixed = static_cast<std::uint32_t>(id) * 0x9E3779B1u;
+        for (std::size_t i = (mixed ^ (mixed >> 15)) & mask_;; i = (i + 1) & mask_) {
+            if (stamps_[i] != currentStamp_) {
+                stamps_[i] = currentStamp_;
+                keys_[i] = id;
+                set.push_back(id);
+                return;
+            }
+            if (keys_[i] == id)
+                return;
+        }
+    }
+
+private:
+    std::vector<int> keys_;
+    std::vector<std::uint32_t> stamps_;
+    std::uint32_t currentStamp_ = 0;
+    std::size_t mask_ = 0;
+};
+
+// Where an open element stands among the elements the reader takes.
+enum class Role : std::uint8_t {
+    Protocol,
+    Name,
+    Description,
+    SpreadFile,
+    Arraycode,
+    Sequence,
+    Measure,
+    Tx,
+    Rx,
+    Channel,
+    Other,  // read past: its text and its children mean nothing to a protocol
+};
+
+// One Rx element as read: its pair before translation, or why it gives none.
+struct RxRead {
+    enum class Kind : std::uint8_t { Pair, Nothing, Unreadable } kind = Kind::Nothing;
+    IdPair pair{0, 0};
+    std::optional<long long> channel;  // when the first Channel holds an integer
+};
+
+// Builds the protocol from expat's callbacks as the text goes by. Only the text before an
+// element's first child counts (for a mixed-content Rx that is its pair); the first `Name`,
+// `Description`, `Arraycode` and `Sequence` of the root, the first `Tx` of a Measure and the first
+// `Channel` of an Rx are taken, every `SpreadFile`, `Measure` and `Rx`.
+class ProtocolBuilder {
+public:
+    ProtocolBuilder(const std::vector<int>* spreadid, std::size_t measures)
+        : translation_(spreadid)
+    {
+        content_.dataset.reserve(measures);
+        content_.channelorder.reserve(measures);
+    }
+
+    static void XMLCALL start(void* data, const XML_Char* name, const XML_Char** /*attributes*/)
+    {
+        static_cast<ProtocolBuilder*>(data)->startElement(name);
+    }
+    static void XMLCALL end(void* data, const XML_Char* /*name*/)
+    {
+        static_cast<ProtocolBuilder*>(data)->endElement();
+    }
+    static void XMLCALL characters(void* data, const XML_Char* text, int length)
+    {
+        ProtocolBuilder& builder = *static_cast<ProtocolBuilder*>(data);
+        if (!builder.open_.empty() && builder.open_.back().collecting)
+            builder.text_.append(text, static_cast<std::size_t>(length));
+    }
+
+    bool notProtocol() const { return notProtocol_; }
+    bool sawRoot() const { return sawRoot_; }
+    ProtocolFileContent take() { return std::move(content_); }
+
+    XML_Parser parser = nullptr;
+
+private:
+    struct Open {
+        Role role;
+        bool collecting;  // its text is being gathered: no child element yet
+    };
+
+    Role roleOf(const char* name) const
+    {
+        const Role parent = open_.back().role;
+        const auto is = [name](const char* wanted) { return std::strcmp(name, wanted) == 0; };
+        switch (parent) {
+        case Role::Protocol:
+            if (is("Name"))
+                return firstName_ ? Role::Name : Role::Other;
+            if (is("Description"))
+                return firstDescription_ ? Role::Description : Role::Other;
+            if (is("SpreadFile"))
+                return Role::SpreadFile;
+            if (is("Arraycode"))
+                return firstArraycode_ ? Role::Arraycode : Role::Other;
+            if (is("Sequence"))
+                return firstSequence_ ? Role::Sequence : Role::Other;
+            return Role::Other;
+        case Role::Sequence:
+            return is("Measure") ? Role::Measure : Role::Other;
+        case Role::Measure:
+            if (is("Tx"))
+                return hasTx_ ? Role::Other : Role::Tx;
+            return is("Rx") ? Role::Rx : Role::Other;
+        case Role::Rx:
+            return is("Channel") && !rxHasChannel_ ? Role::Channel : Role::Other;
+        default:
+            return Role::Other;
+        }
+    }
+
+    void startElement(const char* name)
+    {
+        if (open_.empty()) {
+            sawRoot_ = true;
+            if (std::strcmp(name, "Protocol") != 0) {
+                notProtocol_ = true;
+                XML_StopParser(parser, XML_FALSE);
+                return;
+            }
+            open_.push_back({Role::Protocol, false});
+            return;
+        }
+        Open& parent = open_.back();
+        if (parent.collecting) {
+            // The parent's text ends where its first child begins.
+            parent.collecting = false;
+            finishText(parent.role);
+        }
+        const Role role = roleOf(name);
+        bool collecting = false;
+        switch (role) {
+        case Role::Name:
+        case Role::Description:
+        case Role::SpreadFile:
+        case Role::Arraycode:
+        case Role::Tx:
+        case Role::Rx:
+        case Role::Channel:
+            collecting = true;
+            break;
+        case Role::Measure:
+            hasTx_ = false;
+            rxElements_ = 0;
+            rxReads_.clear();
+            break;
+        case Role::Sequence:
+            firstSequence_ = false;
+            break;
+        default:
+            break;
+        }
+        if (role == Role::Rx) {
+            ++rxElements_;
+            rxHasChannel_ = false;
+            rxReads_.emplace_back();
+        }
+        if (role == Role::Channel)
+            rxHasChannel_ = true;
+        if (role == Role::Tx)
+            hasTx_ = true;
+        text_.clear();
+        open_.push_back({role, collecting});
+    }
+
+    void endElement()
+    {
+        if (open_.empty())
+            return;  // the end of a root that is not `Protocol`, which stopped the parse
+        const Open closing = open_.back();
+        open_.pop_back();
+        if (closing.collecting)
+            finishText(closing.role);
+        if (closing.role == Role::Rx)
+            finishRx();
+        else if (closing.role == Role::Measure)
+            finishMeasure();
+    }
+
+    // The element's text is complete (its end or its first child came).
+    void finishText(Role role)
+    {
+        switch (role) {
+        case Role::Name:
+            content_.name = trimmedText(text_);
+            firstName_ = false;
+            break;
+        case Role::Description:
+            content_.description = trimmedText(text_);
+            firstDescription_ = false;
+            break;
+        case Role::SpreadFile:
+            content_.spreadfiles.push_back(trimmedText(text_));
+            break;
+        case Role::Arraycode:
+            content_.arraycode = readInteger(text_);
+            firstArraycode_ = false;
+            break;
+        case Role::Tx:
+            txText_ = trimmedText(text_);
+            break;
+        case Role::Rx:
+            rxText_ = trimmedText(text_);
+            break;
+        case Role::Channel:
+            if (long long number = 0; parseInteger(trimmedText(text_), number))
+                rxReads_.back().channel = number;
+            break;
+        default:
+            break;
+        }
+        text_.clear();
+    }
+
+    void finishRx()
+    {
+        RxRead& rx = rxReads_.back();
+        if (!readIds(rxText_, ids_))
+            rx.kind = RxRead::Kind::Unreadable;
+        else if (ids_.empty() && !rxHasChannel_)
+            rx.kind = RxRead::Kind::Nothing;  // an Rx without text contributes nothing
+        else if (ids_.size() != 2)
+            rx.kind = RxRead::Kind::Unreadable;  // a pair needs exactly two electrodes
+        else
+            rx = {RxRead::Kind::Pair, {ids_[0], ids_[1]}, rx.channel};
+        rxText_.clear();
+        rxHasChannel_ = false;
+    }
+
+    void finishMeasure()
+    {
+        DroppedMeasures& dropped = content_.dropped;
+        if (!hasTx_ || rxElements_ == 0 || !readIds(txText_, ids_) || ids_.size() != 2) {
+            ++dropped.unreadable;
+            return;
+        }
+        int c1 = ids_[0];
+        int c2 = ids_[1];
+        bool translated = translation_.translate(c1) && translation_.translate(c2);
+        std::size_t pairs = 0;
+        std::size_t channels = 0;
+        for (const RxRead& rx : rxReads_) {
+            pairs += rx.kind == RxRead::Kind::Pair ? 1 : 0;
+            channels += rx.channel ? 1 : 0;
+        }
+        DatasetEntry entry;
+        ChannelOrderItem item;
+        entry.tx = {c1, c2};
+        item.tx = entry.tx;
+        entry.rxpairs.reserve(pairs);
+        item.channels.reserve(channels);
+        rxSet_.start(pairs);
+        // In the order of the Rx elements: the first fault decides why the Measure is left out.
+        for (const RxRead& rx : rxReads_) {
+            if (!translated)
+                break;
+            if (rx.channel) {
+                // An instrument has 4, 8 or 12 receiver channels.
+                if (*rx.channel < 1 || *rx.channel > 12) {
+                    ++dropped.unreadable;
+                    return;
+                }
+                item.channels.push_back(static_cast<int>(*rx.channel));
+            }
+            if (rx.kind == RxRead::Kind::Unreadable) {
+                ++dropped.unreadable;
+                return;
+            }
+            if (rx.kind == RxRead::Kind::Nothing)
+                continue;
+            IdPair pair = rx.pair;
+            translated = translation_.translate(pair[0]) && translation_.translate(pair[1]);
+            if (!translated)
+                break;
+            entry.rxpairs.push_back(pair);
+            rxSet_.add(pair[0], entry.rxset);
+            rxSet_.add(pair[1], entry.rxset);
+        }
+        if (!translated) {
+            ++dropped.unknownIds;
+            return;
+        }
+        entry.rxset.shrink_to_fit();
+        content_.dataset.push_back(std::move(entry));
+        content_.channelorder.push_back(std::move(item));
+    }
+
+    IdTranslation translation_;
+    ProtocolFileContent content_;
+    std::vector<Open> open_;
+    std::string text_;
+    bool sawRoot_ = false;
+    bool notProtocol_ = false;
+    bool firstName_ = true;
+    bool firstDescription_ = true;
+    bool firstArraycode_ = true;
+    bool firstSequence_ = true;
+
+    // The Measure being read.
+    bool hasTx_ = false;
+    std::size_t rxElements_ = 0;
+    bool rxHasChannel_ = false;
+    std::string txText_;
+    std::string rxText_;
+    std::vector<RxRead> rxReads_;
+    std::vector<int> ids_;
+    RxSetBuilder rxSet_;
+};
+
+struct ParserDeleter {
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+// An upper bound of the Measures, for the reservation: every Measure starts with this text.
+std::size_t countMeasureTags(std::string_view text)
+{
+    static constexpr std::string_view tag = "<Measure";
+    std::size_t count = 0;
+    for (std::size_t at = text.find(tag); at != std::string_view::npos;
+         at = text.find(tag, at + tag.size()))
+        ++count;
+    return count;
+}
+
+enum class Outcome { Read, NotWellFormed, NotWellFormedEncoding, NotProtocol, Stopped };
+
+Outcome readOnce(std::string_view text,
+                 const char* forcedEncoding,
+                 const std::vector<int>* spreadid,
+                 WorkPoll* poll,
+                 ProtocolFileContent& content)
+{
+    std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(forcedEncoding));
+    if (!parser)
+        return Outcome::NotWellFormed;
+    ProtocolBuilder builder(spreadid, countMeasureTags(text));
+    builder.parser = parser.get();
+    XML_SetUserData(parser.get(), &builder);
+    XML_SetElementHandler(parser.get(), &ProtocolBuilder::start, &ProtocolBuilder::end);
+    XML_SetCharacterDataHandler(parser.get(), &ProtocolBuilder::characters);
+    // No external entity handler is installed and parameter entities are never parsed, so a
+    // file cannot make the reader open another file.
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+    // Fed in slices, between which the caller may show progress and stop the read.
+    constexpr std::size_t slice = std::size_t{1} << 20;
+    std::size_t offset = 0;
+    do {
+        const std::size_t length = std::min(slice, text.size() - offset);
+        const bool last = offset + length == text.size();
+        if (XML_Parse(parser.get(), text.data() + offset, static_cast<int>(length), last)
+            != XML_STATUS_OK) {
+            if (builder.notProtocol())
+                return Outcome::NotProtocol;
+            const XML_Error code = XML_GetErrorCode(parser.get());
+            const bool encoding = code == XML_ERROR_INVALID_TOKEN
+                                  || code == XML_ERROR_UNKNOWN_ENCODING
+                                  || code == XML_ERROR_INCORRECT_ENCODING;
+            return encoding ? Outcome::NotWellFormedEncoding : Outcome::NotWellFormed;
+        }
+        offset += length;
+        if (poll && !last && poll->poll(offset, text.size()))
+            return Outcome::Stopped;
+    } while (offset < text.size());
+    if (!builder.sawRoot())
+        return Outcome::NotWellFormed;
+    content = builder.take();
+    return Outcome::Read;
+}
+
+}  // namespace
+
+ProtocolTextRead readProtocolText(std::string_view text,
+                                  const std::vector<int>* spreadid,
+                                  WorkPoll* poll)
+{
+    ProtocolTextRead read;
+    ProtocolFileContent content;
+    Outcome outcome = readOnce(text, nullptr, spreadid, poll, content);
+    if (outcome == Outcome::NotWellFormedEncoding && !isValidUtf8(text)) {
+        // Bytes that are not UTF-8 under a UTF-8 (or unknown) declaration: an older tool's
+        // code page.
+        const std::string converted = windows1252ToUtf8(text);
+        outcome = readOnce(converted, "UTF-8", spreadid, poll, content);
+    }
+    read.stopped = outcome == Outcome::Stopped;
+    if (outcome == Outcome::Read)
+        read.content = std::move(content);
+    return read;
+}
+
+std::optional<ProtocolFileContent> xmltodata(std::string_view text,
+                                             const std::vector<int>* spreadid)
+{
+    return readProtocolText(text, spreadid, nullptr).content;
+}
+
+}  // namespace qv
