@@ -19,14 +19,18 @@ std::string droppedMeasuresText(const DroppedMeasures& dropped)
     };
     std::string text = measures(dropped.total()) + " of the file "
                        + (dropped.total() == 1 ? "was" : "were") + " left out:";
-    if (dropped.unknownIds > 0)
-        text += "\n" + measures(dropped.unknownIds)
-                + (dropped.unknownIds == 1 ? " names an electrode id" : " name electrode ids")
-                + " that the Spread file does not have;";
-    if (dropped.unreadable > 0)
-        text += "\n" + measures(dropped.unreadable)
-                + " cannot be read (no Tx or Rx, a pair that is not two electrode ids, or a "
-                  "channel that is not 1 to 12);";
+    if (dropped.unknownIds > 0) {
+        text += '\n';
+        text += measures(dropped.unknownIds);
+        text += dropped.unknownIds == 1 ? " names an electrode id" : " name electrode ids";
+        text += " that the Spread file does not have;";
+    }
+    if (dropped.unreadable > 0) {
+        text += '\n';
+        text += measures(dropped.unreadable);
+        text += " cannot be read (no Tx or Rx, a pair that is not two electrode ids, or a "
+                "channel that is not 1 to 12);";
+    }
     text.back() = '.';
     return text;
 }
