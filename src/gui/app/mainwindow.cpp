@@ -22,6 +22,7 @@
 #include "spread/cabletabs.h"
 #include "spread/layoutclass.h"
 #include "app/statisticspanel.h"
+#include "view/generationhookup.h"
 #include "view/visual.h"
 
 namespace {
@@ -65,6 +66,8 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& settingsPath, QWidget* p
     model_.readsettings();
     model_.loadchanneltestlists();
     model_.spread.spreadupdated = false;
+    connect(this, &MainWindow::protocolViewCreated, this,
+            [this](Visual* view) { connectGenerationDialog(*this, *view); });
     refreshFromModel();
 }
 
