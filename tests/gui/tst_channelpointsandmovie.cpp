@@ -33,8 +33,9 @@ struct Measure {
 
 QByteArray protocolText(const std::vector<Measure>& measures)
 {
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>DD</Name>"
-                      "<Description>d</Description><Arraycode>3</Arraycode><Sequence>\n";
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>DD</Name>"
+        "<Description>d</Description><Arraycode>3</Arraycode><Sequence>\n";
     for (const Measure& m : measures)
         text += QByteArray("<Measure><Tx>") + QByteArray::number(m.c1) + " "
                 + QByteArray::number(m.c2) + "</Tx><Rx>" + QByteArray::number(m.p1) + " "
@@ -56,8 +57,8 @@ std::vector<Measure> dipoleDipole(const std::vector<int>& ids, int separations)
 void hover(ViewCanvas* canvas, QPointF at)
 {
     QWidget* viewport = canvas->viewport();
-    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
 }
 
@@ -138,8 +139,10 @@ private Q_SLOTS:
         QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, point);
         const std::size_t before = visual->model().spearconfigs.size();
         QTest::mouseClick(canvas->viewport(), Qt::RightButton, {}, point);
-        QVERIFY(menu.contains(QStringLiteral("Select 4-Channel optimized point to add to Tx-pair")));
-        QVERIFY(menu.contains(QStringLiteral("Select 8-Channel optimized point to add to Tx-pair")));
+        QVERIFY(
+            menu.contains(QStringLiteral("Select 4-Channel optimized point to add to Tx-pair")));
+        QVERIFY(
+            menu.contains(QStringLiteral("Select 8-Channel optimized point to add to Tx-pair")));
 
         auto* picker = visual->findChild<ChannelPointPicker*>();
         QVERIFY(picker);

@@ -32,9 +32,10 @@ namespace {
 // as a Protocol file.
 QByteArray dipoleDipoleFile(const std::vector<int>& ids)
 {
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>Road</Name>"
-                      "<Description>first protocol</Description><Arraycode>3</Arraycode>"
-                      "<Sequence>\n";
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>Road</Name>"
+        "<Description>first protocol</Description><Arraycode>3</Arraycode>"
+        "<Sequence>\n";
     for (std::size_t a = 0; a + 3 < ids.size(); ++a)
         for (std::size_t n = 1; n <= 3 && a + n + 2 < ids.size(); ++n)
             text += "<Measure><Tx>" + QByteArray::number(ids[a]) + " "
@@ -170,7 +171,8 @@ private Q_SLOTS:
         QCOMPARE(movie->slider()->value(), movie->slider()->maximum());
         QTest::keyClick(movie->slider(), Qt::Key_Left);
         QTest::keyClick(movie->slider(), Qt::Key_Right);
-        QVERIFY(visual->status().startsWith(QStringLiteral("Executing Tx Cluster at electrode Ids")));
+        QVERIFY(
+            visual->status().startsWith(QStringLiteral("Executing Tx Cluster at electrode Ids")));
 
         // 8. The order optimiser runs for a moment.
         window.tabs()->setCurrentIndex(MainWindow::optimizeTab);

@@ -65,7 +65,8 @@ ChannelPointPicker::ChannelPointPicker(Visual& visual, qv::GUIdata& master)
 std::optional<int> ChannelPointPicker::channelsOfEntry(const QString& entry)
 {
     for (const int channels : {4, 8, 12}) {
-        if (entry == QStringLiteral("Select %1-Channel optimized point to add to Tx-pair").arg(channels))
+        if (entry
+            == QStringLiteral("Select %1-Channel optimized point to add to Tx-pair").arg(channels))
             return channels;
     }
     return std::nullopt;
@@ -190,8 +191,7 @@ bool ChannelPointPicker::eventFilter(QObject* watched, QEvent* event)
 
 void ChannelPointPicker::showoptielectrodes(std::optional<std::size_t> candidate)
 {
-    const qv::CandidateHover hover =
-        qv::showoptielectrodes(visual_.model(), *points_, candidate);
+    const qv::CandidateHover hover = qv::showoptielectrodes(visual_.model(), *points_, candidate);
     ViewFrame* frame = visual_.currentFrame();
     if (frame && !frame->strips().empty()) {
         ViewCanvas* strip = frame->strips().front();
