@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "switchmatrix2/channelorders.h"
 #include "spread/spread.h"
+#include "switchmatrix2/channelorders.h"
 #include "switchmatrix2/optimizepoint.h"
 #include "view/movieview.h"
 #include "view/visualmodel.h"
@@ -29,8 +29,9 @@ qv::PointSearch dipoleInjectionOn81()
     search.table = &twelve();
     for (int counter = 1; counter <= 81; ++counter) {
         search.counters.push_back(counter);
-        search.switches.push_back(counter <= 16 ? counter + 16 : counter <= 32 ? counter - 16
-                                                                              : counter);
+        search.switches.push_back(counter <= 16   ? counter + 16
+                                  : counter <= 32 ? counter - 16
+                                                  : counter);
     }
     search.tx1Counter = 12;
     search.tx2Counter = 13;

@@ -75,8 +75,8 @@ private:
     }
     std::uint64_t rank(int address) const
     {
-        return static_cast<std::uint64_t>(
-            std::lower_bound(nodes_.begin(), nodes_.end(), address) - nodes_.begin());
+        return static_cast<std::uint64_t>(std::lower_bound(nodes_.begin(), nodes_.end(), address)
+                                          - nodes_.begin());
     }
 
     std::vector<int> nodes_;
@@ -119,7 +119,8 @@ std::vector<PointCandidate> optimizepoint(const PointSearch& search, Progress* p
         // The earlier first electrodes are used: the pairs they form were all tried with them.
         for (std::size_t q = r + 1; room && q < n; ++q) {
             const int second = search.counters[q];
-            if (isCurrentElectrode(search, second) || sideOf(search, first) != sideOf(search, second))
+            if (isCurrentElectrode(search, second)
+                || sideOf(search, first) != sideOf(search, second))
                 continue;
             const RxPair pair = ascending(search.switches[r], search.switches[q]);
             if (std::find(search.existing.begin(), search.existing.end(), pair)

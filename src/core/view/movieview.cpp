@@ -133,7 +133,8 @@ MovieStep MovieView::updatemovieview(int n, const Dataset& dataset, int middlese
 
     // The view whose targets end with the latest target; the surface view when none has any.
     for (std::size_t v = 0; v < views_.size(); ++v) {
-        if (lastTargetOf[v] && (!lastTargetOf[step.view] || *lastTargetOf[v] > *lastTargetOf[step.view]))
+        if (lastTargetOf[v]
+            && (!lastTargetOf[step.view] || *lastTargetOf[v] > *lastTargetOf[step.view]))
             step.view = v;
     }
 

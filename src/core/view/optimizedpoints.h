@@ -26,7 +26,7 @@ inline constexpr const char* optimizeClickText =
 // The candidates of one search.
 struct OptimizedPoints {
     int channels = 12;
-    std::vector<Configuration> candidates;      // [C1, P1, P2, C2] in model metres
+    std::vector<Configuration> candidates;     // [C1, P1, P2, C2] in model metres
     std::vector<EarthCoordinate> coordinates;  // [lateral position, depth of investigation]
     // Per candidate [[id of C1, id of C2], channels of the injection's pairs plus this one]; the
     // channel list is empty for a 4-channel instrument.

@@ -10,8 +10,11 @@
 #include "ordering/optimizetab.h"
 #include "protocol/datasettransfer.h"
 #include "spread/layoutclass.h"
+#include "view/channelpointpicker.h"
 #include "view/configurationgroups.h"
 #include "view/custompatternclicks.h"
+#include "view/moviecontrols.h"
+#include "view/optionframe.h"
 #include "view/visual.h"
 
 // The design view takes the pseudosection tab's whole space. The File menu reaches its creation
@@ -41,6 +44,10 @@ void MainWindow::createProtocolView()
     new CustomPatternClicks(*view);  // owned by the view
     if (model_.optimizerrunning)
         view->disablevisualwidgets();
+    new ChannelPointPicker(*view, model_);
+    connect(view, &Visual::finalized, view, [this, view] {
+        view->optionBar()->addTrailingWidget(new MovieControls(*view, model_));
+    });
     Q_EMIT protocolViewCreated(view);
 }
 

@@ -140,6 +140,23 @@ void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
     }
 }
 
+void PointLayerItem::drawMore(const std::vector<std::size_t>& points)
+{
+    std::vector<std::size_t> changed;
+    changed.reserve(points.size());
+    for (const std::size_t n : points) {
+        if (n >= layer_.size())
+            continue;
+        layer_.drawn[n] = 1;
+        layer_.look[n] = qv::PointLook::Plain;
+        changed.push_back(n);
+    }
+    if (changed.empty())
+        return;
+    index();
+    repaint(changed);
+}
+
 void PointLayerItem::setAllLooks(qv::PointLook look)
 {
     std::fill(layer_.look.begin(), layer_.look.end(), look);

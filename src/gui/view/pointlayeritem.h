@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <QGraphicsItem>
 #include <QHash>
@@ -33,6 +34,9 @@ public:
     void applyHighlight(const qv::Highlight& highlight);
     // Every drawn point in one look.
     void setAllLooks(qv::PointLook look);
+    // Draws further points of the layer in their factor colours over what is shown (the movie
+    // view's step forward), painting only around them.
+    void drawMore(const std::vector<std::size_t>& points);
 
     // The number of the topmost point within one pixel of a canvas point.
     std::optional<std::size_t> pointAt(QPointF point) const;

@@ -35,12 +35,12 @@ struct FinalisedProtocol {
 Dataset acrossAllViews()
 {
     return {
-        {{9, 12}, {}, {{10, 11}}},                      // 1: surface
-        {{13, 0}, {}, {{14, 15}, {15, 16}}},            // 2: surface, remote C2
-        {{2, 5}, {}, {{3, 4}}},                         // 3: borehole 1L
+        {{9, 12}, {}, {{10, 11}}},                     // 1: surface
+        {{13, 0}, {}, {{14, 15}, {15, 16}}},           // 2: surface, remote C2
+        {{2, 5}, {}, {{3, 4}}},                        // 3: borehole 1L
         {{1, 2}, {}, {{17, 18}, {19, 20}, {21, 22}}},  // 4: across the pair
-        {{9, 1}, {}, {{10, 11}}},                       // 5: nowhere
-        {{17, 20}, {}, {{18, 19}}},                     // 6: borehole 1R
+        {{9, 1}, {}, {{10, 11}}},                      // 5: nowhere
+        {{17, 20}, {}, {{18, 19}}},                    // 6: borehole 1R
     };
 }
 

@@ -120,8 +120,8 @@ TEST(OptimizedPoints, AnInjectionFillingTwelveChannelsTakesNoMore)
 TEST(OptimizedPoints, NothingIsSearchedForARemotePotentialElectrodeOrAPairView)
 {
     const DesignView remoteRx(qvtest::surfaceLine(12), {{{3, 8}, {}, {{0, 5}, {5, 6}}}});
-    EXPECT_FALSE(qv::findOptimizedPoints(remoteRx.view, remoteRx.spread,
-                                         remoteRx.injectionRequest()));
+    EXPECT_FALSE(
+        qv::findOptimizedPoints(remoteRx.view, remoteRx.spread, remoteRx.injectionRequest()));
 
     DesignView pair(qvtest::boreholesAtBothEnds(8), {{{2, 5}, {}, {{17, 18}}}});
     pair.view.curshow = ViewAddress::pair(1, 0);
@@ -199,8 +199,9 @@ TEST(OptimizedPoints, HoverColoursTheCandidatesElectrodesAndLeavingRestores)
 
     const qv::CandidateHover on = qv::showoptielectrodes(design.view, points, 0);
     Configuration candidate = points.candidates[0];
-    EXPECT_EQ(on.status, "Geometric Factor: "
-                             + qv::formatReal(qv::roundHalfEven(qv::geometricfactor(candidate), 1)));
+    EXPECT_EQ(on.status,
+              "Geometric Factor: "
+                  + qv::formatReal(qv::roundHalfEven(qv::geometricfactor(candidate), 1)));
     std::vector<std::string> expected(20, "black");
     expected[2] = expected[11] = "lightblue";
     expected[0] = expected[1] = "lightgreen";
@@ -217,10 +218,10 @@ TEST(OptimizedPoints, AddingRecordsChannelsAndNamesTheArrayByPosition)
     const std::optional<OptimizedPoints> points =
         qv::findOptimizedPoints(design.view, design.spread, design.injectionRequest());
     ASSERT_TRUE(points);
-    const auto gradient = std::find_if(points->candidates.begin(), points->candidates.end(),
-                                       qv::isGradientPoint);
-    const auto dipole = std::find_if_not(points->candidates.begin(), points->candidates.end(),
-                                         qv::isGradientPoint);
+    const auto gradient =
+        std::find_if(points->candidates.begin(), points->candidates.end(), qv::isGradientPoint);
+    const auto dipole =
+        std::find_if_not(points->candidates.begin(), points->candidates.end(), qv::isGradientPoint);
     ASSERT_NE(gradient, points->candidates.end());
     ASSERT_NE(dipole, points->candidates.end());
     const auto indexOf = [&](auto at) {
@@ -231,7 +232,8 @@ TEST(OptimizedPoints, AddingRecordsChannelsAndNamesTheArrayByPosition)
     ASSERT_TRUE(qv::addpointtoearth(design.view, channelorder, *points, indexOf(gradient)));
     EXPECT_EQ(design.view.spearconfigs.back(), *gradient);
     EXPECT_EQ(design.view.arraytype, qv::arraycode("Multiple Gradient"));
-    EXPECT_EQ(channelorder, (ChannelOrder{{{7, 9}, {1}}, points->channelrecords[indexOf(gradient)]}));
+    EXPECT_EQ(channelorder,
+              (ChannelOrder{{{7, 9}, {1}}, points->channelrecords[indexOf(gradient)]}));
     EXPECT_TRUE(design.view.databuild.empty());
 
     ASSERT_TRUE(qv::addpointtoearth(design.view, channelorder, *points, indexOf(dipole)));
@@ -240,7 +242,8 @@ TEST(OptimizedPoints, AddingRecordsChannelsAndNamesTheArrayByPosition)
     EXPECT_EQ(qv::addedPointArrayName(*dipole), std::string("Dipole Dipole"));
     EXPECT_EQ(design.view.spearconfigs.size(), 5u);
 
-    EXPECT_FALSE(qv::addpointtoearth(design.view, channelorder, *points, points->candidates.size()));
+    EXPECT_FALSE(
+        qv::addpointtoearth(design.view, channelorder, *points, points->candidates.size()));
     EXPECT_EQ(design.view.spearconfigs.size(), 5u);
 }
 
