@@ -536,11 +536,13 @@ private Q_SLOTS:
         QVERIFY(!visual->optionBar()->arraySelector()->isVisible());
         QVERIFY(visual->optionBar()->saveButton()->isVisible());
         QVERIFY(fixture.window->tabs()->isTabVisible(MainWindow::optimizeTab));
-        // Clicks and bands on points do nothing now.
+        // Clicks on points do nothing now: the movie's latest point stays the active one.
+        const int latest = visual->selection().activedatapoint;
+        const QString status = visual->status();
         ViewFrame* surface = visual->currentFrame();
         clickPoint(surface, 5);
-        QCOMPARE(visual->selection().activedatapoint, -1);
-        QCOMPARE(visual->status(), QStringLiteral(" "));
+        QCOMPARE(visual->selection().activedatapoint, latest);
+        QCOMPARE(visual->status(), status);
     }
 };
 
