@@ -109,9 +109,11 @@ void ChannelPointPicker::optimizepoint(int channels)
         centres.push_back(mapping.centre(coordinate));
     items_ = qv::candidateItems(*found, centres);
     canvas_->displayScene()->showGroup(candidateGroup, items_, candidateLayer);
-    canvas_->viewport()->setMouseTracking(true);
-    canvas_->viewport()->removeEventFilter(this);
-    canvas_->viewport()->installEventFilter(this);
+    if (viewport_)
+        viewport_->removeEventFilter(this);
+    viewport_ = canvas_->viewport();
+    viewport_->setMouseTracking(true);
+    viewport_->installEventFilter(this);
     points_ = std::move(found);
     hovered_.reset();
     visual_.setStatus(QString::fromStdString(qv::optimizedPointsStatus(*points_)));
@@ -146,8 +148,19 @@ std::optional<std::size_t> ChannelPointPicker::candidateUnder(QPointF point) con
 
 bool ChannelPointPicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!canvas_ || watched != canvas_->viewport())
+    // Only the mouse events of the canvas are looked at: a canvas being destroyed sends its
+    // viewport other events while it is no longer a whole canvas.
+    const QEvent::Type type = event->type();
+    if (!viewport_ || watched != viewport_.data()
+        || (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::Leave))
         return QObject::eventFilter(watched, event);
+    if (type == QEvent::Leave) {
+        if (hovered_) {
+            hovered_.reset();
+            showoptielectrodes(std::nullopt);
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (!candidatesShown()) {
         hovered_.reset();
         return QObject::eventFilter(watched, event);
@@ -170,12 +183,6 @@ bool ChannelPointPicker::eventFilter(QObject* watched, QEvent* event)
                 showoptielectrodes(under);
             break;
         }
-        case QEvent::Leave:
-            if (hovered_) {
-                hovered_.reset();
-                showoptielectrodes(std::nullopt);
-            }
-            break;
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton || !candidateUnder(scenePoint(mouse)))

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QObject>
+#include <QPointer>
 #include <QPointF>
 
 #include "common/displaylist.h"
@@ -53,6 +54,7 @@ private:
     qv::GUIdata& master_;
     std::optional<qv::OptimizedPoints> points_;
     qv::DisplayList items_;
-    ViewCanvas* canvas_ = nullptr;
+    QPointer<ViewCanvas> canvas_;
+    QPointer<QWidget> viewport_;
     std::optional<std::size_t> hovered_;
 };
