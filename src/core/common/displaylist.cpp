@@ -6,8 +6,6 @@
 
 namespace qv {
 
-namespace {
-
 double distanceToSegment(CanvasPoint p, CanvasPoint a, CanvasPoint b)
 {
     const double dx = b.x - a.x;
@@ -18,6 +16,8 @@ double distanceToSegment(CanvasPoint p, CanvasPoint a, CanvasPoint b)
         t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
+
+namespace {
 
 double distanceToBox(CanvasPoint p, double left, double top, double right, double bottom)
 {

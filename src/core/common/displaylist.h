@@ -42,6 +42,8 @@ struct CanvasItem {
 using DisplayList = std::vector<CanvasItem>;
 
 // Distance in pixels from a point to the item's drawn area (0 inside or on it).
+// The distance of a point from the segment a-b.
+double distanceToSegment(CanvasPoint p, CanvasPoint a, CanvasPoint b);
 double distanceToItem(const CanvasItem& item, CanvasPoint point);
 
 // The topmost item whose drawn area lies within `closeEnough` pixels of the point: the item a

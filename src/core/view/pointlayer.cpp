@@ -8,21 +8,6 @@
 
 namespace qv {
 
-namespace {
-
-double distanceToSegment(CanvasPoint p, CanvasPoint a, CanvasPoint b)
-{
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double lengthSquared = dx * dx + dy * dy;
-    double t = 0.0;
-    if (lengthSquared > 0.0)
-        t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-}  // namespace
-
 void PointLayer::resize(std::size_t count)
 {
     from.resize(count);

@@ -2,20 +2,14 @@
 
 #include <QMouseEvent>
 
+#include "canvas/canvasview.h"
 #include "canvas/displaylistscene.h"
 
 LayoutCanvas::LayoutCanvas(const QString& objectName, const QColor& background, QWidget* parent)
     : QGraphicsView(parent), scene_(new DisplayListScene(this))
 {
-    setObjectName(objectName);
-    setScene(scene_);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setBackgroundBrush(background);
+    setUpCanvasView(*this, scene_, objectName, background);
     setRenderHint(QPainter::Antialiasing);
-    setInteractive(false);
 }
 
 void LayoutCanvas::setCanvasSize(int width, int height)

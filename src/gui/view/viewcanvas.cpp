@@ -4,19 +4,13 @@
 #include <QGraphicsItem>
 #include <QMouseEvent>
 
+#include "canvas/canvasview.h"
 #include "canvas/displaylistscene.h"
 
 ViewCanvas::ViewCanvas(const QString& objectName, const QColor& background, QWidget* parent)
     : QGraphicsView(parent), scene_(new DisplayListScene(this))
 {
-    setObjectName(objectName);
-    setScene(scene_);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setBackgroundBrush(background);
-    setInteractive(false);
+    setUpCanvasView(*this, scene_, objectName, background);
     // Only the changed parts are painted again: a drawn band must not repaint every point.
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setCanvasSize(1, 1);
