@@ -3,6 +3,7 @@
 
 #include "app/guidata.h"
 #include "common/settingsfile.h"
+#include "protocol/appendedchannels.h"
 #include "spread/spreadfile.h"
 
 namespace qv {
@@ -66,10 +67,9 @@ bool GUIdata::protocolMatchesSpread(const ProtocolFileContent& content) const
 void GUIdata::takeProtocolFile(ProtocolFileContent content, bool append)
 {
     if (append && dataset) {
+        appendChannelOrder(channelorder, *dataset, content.channelorder);
         dataset->insert(dataset->end(), std::make_move_iterator(content.dataset.begin()),
                         std::make_move_iterator(content.dataset.end()));
-        channelorder.insert(channelorder.end(), content.channelorder.begin(),
-                            content.channelorder.end());
     } else {
         dataset = std::move(content.dataset);
         channelorder = std::move(content.channelorder);

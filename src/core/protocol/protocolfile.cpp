@@ -6,6 +6,7 @@
 
 #include "common/numbertext.h"
 #include "common/xmlwriter.h"
+#include "protocol/injectionpositions.h"
 #include "spread/spread.h"
 
 namespace qv {
@@ -46,8 +47,8 @@ std::string protocolFileText(const ProtocolFileInput& input)
     xml.textElement("Arraycode", formatInteger(input.arraycode));
     xml.open("Sequence");
 
-    // For each Tx pair, the channel of the k-th Rx pair: the last channel order item of that pair
-    // whose channel list is long enough decides.
+    // For each Tx pair, the channel of the k-th Rx pair of that injection: the last channel order
+    // item of that pair whose channel list is long enough decides.
     std::map<IdPair, std::vector<int>> channelsOf;
     if (input.channelorder) {
         for (const ChannelOrderItem& item : *input.channelorder) {
@@ -66,22 +67,22 @@ std::string protocolFileText(const ProtocolFileInput& input)
     };
 
     static const Dataset noData;
-    std::map<IdPair, std::size_t> firstPosition;
-    for (const DatasetEntry& entry : input.dataset ? *input.dataset : noData) {
+    const Dataset& dataset = input.dataset ? *input.dataset : noData;
+    InjectionPositions positions(dataset);
+    for (const DatasetEntry& entry : dataset) {
         xml.open("Measure");
         xml.textElement("Tx", formatInteger(entry.tx[0]) + " " + formatInteger(entry.tx[1]));
         const auto channels = channelsOf.find(entry.tx);
-        firstPosition.clear();
-        for (std::size_t k = 0; k < entry.rxpairs.size(); ++k)
-            firstPosition.emplace(entry.rxpairs[k], k);
-        for (const IdPair& pair : entry.rxpairs) {
+        const std::vector<std::size_t>& places = positions.next(entry);
+        for (std::size_t i = 0; i < entry.rxpairs.size(); ++i) {
+            const IdPair& pair = entry.rxpairs[i];
             IdPair written = pair;
             const std::optional<int> first = addressOf(pair[0]);
             const std::optional<int> second = addressOf(pair[1]);
             if (first && second && *second < *first)
                 written = {pair[1], pair[0]};
             const std::string text = formatInteger(written[0]) + " " + formatInteger(written[1]);
-            const std::size_t k = firstPosition[pair];
+            const std::size_t k = places[i];
             if (channels != channelsOf.end() && k < channels->second.size())
                 xml.textElementWithChild("Rx", text, "Channel",
                                          formatInteger(channels->second[k]));

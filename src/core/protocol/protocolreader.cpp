@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -379,8 +380,16 @@ private:
             return;
         }
         entry.rxset.shrink_to_fit();
+        // Measures with the same Tx pair are one injection with one channel list: a later
+        // Measure's channels continue the list where the earlier Measures' end.
+        const auto [known, first] = itemOf_.emplace(entry.tx, content_.channelorder.size());
         content_.dataset.push_back(std::move(entry));
-        content_.channelorder.push_back(std::move(item));
+        if (first)
+            content_.channelorder.push_back(std::move(item));
+        else {
+            std::vector<int>& channels = content_.channelorder[known->second].channels;
+            channels.insert(channels.end(), item.channels.begin(), item.channels.end());
+        }
     }
 
     IdTranslation translation_;
@@ -403,6 +412,7 @@ private:
     std::vector<RxRead> rxReads_;
     std::vector<int> ids_;
     RxSetBuilder rxSet_;
+    std::map<IdPair, std::size_t> itemOf_;  // the channel order item of each Tx pair read
 };
 
 struct ParserDeleter {

@@ -34,7 +34,8 @@ struct ProtocolFileContent {
 // `Protocol`. With `spreadid` the ids are translated into their positions (from 1) in that list,
 // 0 staying 0; a Measure that cannot be read or translated is dropped, counted in
 // `content.dropped`, and the rest is read. A channel number must be 1 to 12, the channels an
-// instrument has.
+// instrument has. The channel order holds one item per Tx pair read: the channels of all its
+// Measures in file order.
 std::optional<ProtocolFileContent> xmltodata(std::string_view text,
                                              const std::vector<int>* spreadid);
 

@@ -5,6 +5,7 @@
 
 #include "app/guidata.h"
 #include "common/xmltree.h"
+#include "protocol/protocolfile.h"
 
 namespace fs = std::filesystem;
 
@@ -152,6 +153,27 @@ TEST_F(FileFlows, OpeningReplacesAndAppendingExtends)
 
     app.takeProtocolFile(second, false);
     EXPECT_EQ(app.dataset->size(), 1u);
+}
+
+// Two protocols that share a current injection: the appended Rx pairs come after the held ones,
+// and each keeps the channel its own file gave it when the whole is saved.
+TEST_F(FileFlows, AppendedMeasuresOfAHeldInjectionKeepTheirChannels)
+{
+    qv::GUIdata app(settings);
+    app.insertnewcable({.rightofQV = false});
+    qv::ProtocolFileContent first;
+    first.dataset = {{{1, 2}, {3, 4, 5, 6}, {{3, 4}, {5, 6}}}};
+    first.channelorder = {{{1, 2}, {1, 2}}};
+    app.takeProtocolFile(first, false);
+    qv::ProtocolFileContent second;
+    second.dataset = {{{1, 2}, {7, 8}, {{7, 8}}}, {{9, 10}, {11, 12}, {{11, 12}}}};
+    second.channelorder = {{{1, 2}, {5}}, {{9, 10}, {6}}};
+    app.takeProtocolFile(second, true);
+
+    const std::string text = qv::protocolFileText(app.protocolFileInput(1));
+    for (const char* rx : {"<Rx>3 4<Channel>1</Channel>", "<Rx>5 6<Channel>2</Channel>",
+                           "<Rx>7 8<Channel>5</Channel>", "<Rx>11 12<Channel>6</Channel>"})
+        EXPECT_NE(text.find(rx), std::string::npos) << rx << "\n" << text;
 }
 
 TEST_F(FileFlows, NamesAreAskedWhileNameOrDescriptionIsEmpty)

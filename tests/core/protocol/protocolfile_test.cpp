@@ -123,6 +123,33 @@ TEST(ProtocolFile, ChannelsGoByPosition)
         << chosen;
 }
 
+// One injection whose Rx pairs sit in several entries (as after opening a file that has a Measure
+// per Rx pair): each pair keeps the channel of its place in the injection, through saving and
+// reading back any number of times.
+TEST(ProtocolFile, ChannelsOfAnInjectionSpreadOverEntriesSurviveSavingAndReading)
+{
+    const Dataset dataset{{{1, 4}, {2, 3}, {{2, 3}}},
+                          {{5, 8}, {6, 7}, {{6, 7}}},
+                          {{1, 4}, {5, 6, 2, 3}, {{5, 6}, {2, 3}}}};
+    // The design view records one list for the injection 1 4: 2 3 on channel 3, 5 6 on 7.
+    const qv::ChannelOrder channels{{{1, 4}, {3, 7}}, {{5, 8}, {1}}};
+    const std::string text =
+        qv::protocolFileText({"P", "", {}, 1, &dataset, &channels, ascendingAddresses(8)});
+    EXPECT_NE(text.find("<Tx>1 4</Tx>\n\t\t\t<Rx>2 3<Channel>3</Channel></Rx>\n"
+                        "\t\t</Measure>\n\t\t<Measure>\n\t\t\t<Tx>5 8</Tx>\n"
+                        "\t\t\t<Rx>6 7<Channel>1</Channel></Rx>\n"
+                        "\t\t</Measure>\n\t\t<Measure>\n\t\t\t<Tx>1 4</Tx>\n"
+                        "\t\t\t<Rx>5 6<Channel>7</Channel></Rx>\n"
+                        "\t\t\t<Rx>2 3<Channel>3</Channel></Rx>"),
+              std::string::npos)
+        << text;
+
+    const qv::ProtocolFileContent content = read(text);
+    EXPECT_EQ(content.dataset, dataset);
+    EXPECT_EQ(content.channelorder, (qv::ChannelOrder{{{1, 4}, {3, 7, 3}}, {{5, 8}, {1}}}));
+    EXPECT_EQ(write(content, ascendingAddresses(8)), text);
+}
+
 TEST(ProtocolFile, TranslatesIdsIntoSpreadPositionsAndDropsUnknownOnes)
 {
     std::vector<int> spreadid;
