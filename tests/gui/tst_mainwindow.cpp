@@ -22,6 +22,7 @@ const QString openSpread = QStringLiteral("Open Spread File");
 const QString appendProtocol = QStringLiteral("Append Protocol to Current Protocol");
 const QString saveProtocol = QStringLiteral("Save Protocol File");
 const QString saveSpread = QStringLiteral("Save Spread File");
+const QString exportMenu = QStringLiteral("Export");
 const QString linkSpread = QStringLiteral("Link Spread Files to Protocol");
 const QString restart = QStringLiteral("Restart Spread and Protocol");
 const QString resetProtocol = QStringLiteral("Reset Protocol");
@@ -55,9 +56,9 @@ void MainWindowTest::fileMenuEntriesInOrder()
 {
     WindowFixture fixture;
     const QStringList expected{
-        openProtocol,  openSpread,          appendProtocol, QStringLiteral("-"), saveProtocol,
-        saveSpread,    QStringLiteral("-"), linkSpread,     QStringLiteral("-"), restart,
-        resetProtocol, QStringLiteral("-"), exitEntry};
+        openProtocol, openSpread,    appendProtocol,     QStringLiteral("-"), saveProtocol,
+        saveSpread,   exportMenu,    QStringLiteral("-"), linkSpread,         QStringLiteral("-"),
+        restart,      resetProtocol, QStringLiteral("-"), exitEntry};
     QCOMPARE(fixture.fileMenuEntries(), expected);
     QVERIFY(fixture.action(QStringLiteral("aboutAction")));
 }
@@ -80,7 +81,7 @@ void MainWindowTest::menuAndButtonFollowTheStates_data()
                                  << true << true << false;
     QTest::newRow("protocol made")
         << QList<Step>{Step::AddCable, Step::MakeProtocol} << QList<Answer>{}
-        << QStringList{openProtocol, appendProtocol, saveProtocol,  saveSpread,
+        << QStringList{openProtocol, appendProtocol, saveProtocol,  saveSpread, exportMenu,
                        linkSpread,   restart,        resetProtocol, exitEntry}
         << true << false << true;
     // Open Spread File waits for "Restart Spread and Protocol"; the protocol entries act on the

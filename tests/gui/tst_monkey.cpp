@@ -120,6 +120,14 @@ public:
         name = QLatin1String(texts[pick(random_, 4)]);
         description = QLatin1String(texts[pick(random_, 4)]);
     }
+    std::optional<PictureChoice> askPictureChoice(const QString&, const PictureChoice& initial) override
+    {
+        if (chance(random_, 25))
+            return std::nullopt;
+        const qv::PictureFormat formats[] = {qv::PictureFormat::Png, qv::PictureFormat::Svg,
+                                             qv::PictureFormat::Pdf};
+        return PictureChoice{formats[pick(random_, 3)], {initial.size.width / 2, initial.size.height / 2}};
+    }
 
 private:
     Answer oneOf(std::initializer_list<Answer> answers)

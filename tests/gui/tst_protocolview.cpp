@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(!fixture.button("newprotocol")->isVisible());
         QCOMPARE(fixture.enabledFileMenuEntries(),
                  (QStringList{"Open Protocol File", "Append Protocol to Current Protocol", "Save Protocol File",
-                              "Save Spread File", "Link Spread Files to Protocol",
+                              "Save Spread File", "Export", "Link Spread Files to Protocol",
                               "Restart Spread and Protocol", "Reset Protocol", "Exit"}));
 
         OptionFrame* bar = visual->optionBar();

@@ -5,6 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "export/picturefile.h"
+#include "export/picturelayout.h"
+
+// What a picture export is to make: the file format and the picture's size.
+struct PictureChoice {
+    qv::PictureFormat format = qv::PictureFormat::Png;
+    qv::PictureSize size;
+    bool operator==(const PictureChoice&) const = default;
+};
+
 // The answer to a question box. `Closed` means the box was closed without any of its buttons;
 // every flow treats it as "abandon the action".
 enum class Answer { Yes, No, Ok, Cancel, Retry, Closed };
@@ -45,6 +55,11 @@ public:
                                        const QString& descriptionCaption,
                                        QString& name,
                                        QString& description) = 0;
+
+    // A pop-up offering the picture formats and the picture's width and height within the
+    // limits of `qv::limitPictureSize`, filled with `initial`. None when it was cancelled.
+    virtual std::optional<PictureChoice> askPictureChoice(const QString& title,
+                                                          const PictureChoice& initial) = 0;
 
 protected:
     Dialogs() = default;

@@ -88,7 +88,15 @@ QAction* MainWindow::addFileAction(const QString& text,
                                    const QString& objectName,
                                    std::function<void()> flow)
 {
-    QAction* action = fileMenu_->addAction(text);
+    return addMenuAction(fileMenu_, text, objectName, std::move(flow));
+}
+
+QAction* MainWindow::addMenuAction(QMenu* menu,
+                                   const QString& text,
+                                   const QString& objectName,
+                                   std::function<void()> flow)
+{
+    QAction* action = menu->addAction(text);
     action->setObjectName(objectName);
     connect(action, &QAction::triggered, this, [this, flow = std::move(flow)] {
         flow();
@@ -119,6 +127,7 @@ void MainWindow::initmenu()
     saveSpreadAction_ =
         addFileAction(QStringLiteral("Save Spread File"), QStringLiteral("saveSpreadAction"),
                       [this] { saveSpreadFileFlow(); });
+    initexportmenu();
     fileMenu_->addSeparator();
     linkSpreadAction_ =
         addFileAction(QStringLiteral("Link Spread Files to Protocol"),
@@ -248,6 +257,7 @@ void MainWindow::refreshOnce()
     linkSpreadAction_->setEnabled(menu.linkspread);
     resetProtocolAction_->setEnabled(menu.resetprotocol);
     restartAction_->setEnabled(menu.restart);
+    refreshExportMenu();
 
     newprotocol_->setEnabled(model_.newprotocolenabled);
     newprotocol_->setVisible(model_.newprotocolshown);

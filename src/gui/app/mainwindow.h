@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/dialogs.h"
 #include "app/guidata.h"
 
 namespace qv {
@@ -17,7 +19,6 @@ class VisualModel;
 }
 
 class CableTabs;
-class Dialogs;
 class Layoutclass;
 class OptimizeTab;
 class OverviewTab;
@@ -91,6 +92,10 @@ private:
     QAction* addFileAction(const QString& text,
                            const QString& objectName,
                            std::function<void()> flow);
+    QAction* addMenuAction(QMenu* menu,
+                           const QString& text,
+                           const QString& objectName,
+                           std::function<void()> flow);
     void bindEntries();
     void refreshOnce();
     void bindStatistics();
@@ -110,6 +115,13 @@ private:
     void saveProtocolFromMenu();
     void linkSpreadFilesFlow();
     bool writeOrReport(const QString& path, const std::string& bytes);
+    void reportWriteFailure(const QString& path, const QString& reason);
+
+    // File -> Export (exportflows.cpp).
+    void initexportmenu();
+    void refreshExportMenu();
+    // The current view of the design view as a PNG, SVG or PDF picture.
+    void exportPictureFlow();
 
     // The flows and views that later parts of the program fill in (mainwindowhooks.cpp).
     void createProtocolView();
@@ -143,6 +155,8 @@ private:
     QAction* saveProtocolAction_ = nullptr;
     QAction* saveSpreadAction_ = nullptr;
     QAction* linkSpreadAction_ = nullptr;
+    QMenu* exportMenu_ = nullptr;
+    QAction* exportPictureAction_ = nullptr;
     QAction* restartAction_ = nullptr;
     QAction* resetProtocolAction_ = nullptr;
     QAction* exitAction_ = nullptr;
@@ -158,6 +172,8 @@ private:
     QPushButton* newprotocol_ = nullptr;
     QPointer<Visual> protocolView_;
     int pendingArrayCode_ = -1;
+    // The format and size of the last picture export, offered again.
+    std::optional<PictureChoice> pictureChoice_;
     bool refreshing_ = false;
     bool refreshAgain_ = false;
 };

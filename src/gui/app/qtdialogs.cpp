@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/entrywidth.h"
+#include "app/picturechoicedialog.h"
 
 namespace {
 
@@ -129,4 +130,13 @@ void QtDialogs::askNameAndDescription(const QString& windowTitle,
     // was closed.
     name = nameEntry->text();
     description = descriptionEntry->text();
+}
+
+std::optional<PictureChoice> QtDialogs::askPictureChoice(const QString& title,
+                                                         const PictureChoice& initial)
+{
+    PictureChoiceDialog dialog(title, initial, dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
 }

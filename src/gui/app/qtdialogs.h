@@ -26,4 +26,6 @@ public:
                                const QString& descriptionCaption,
                                QString& name,
                                QString& description) override;
+    std::optional<PictureChoice> askPictureChoice(const QString& title,
+                                                  const PictureChoice& initial) override;
 };

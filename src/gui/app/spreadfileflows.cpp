@@ -12,9 +12,14 @@ bool MainWindow::writeOrReport(const QString& path, const std::string& bytes)
     QString error;
     if (writeFileAtomically(path, bytes, error))
         return true;
-    dialogs_.showMessage(QStringLiteral("Save Error"),
-                         QStringLiteral("The file %1 could not be written: %2").arg(path, error));
+    reportWriteFailure(path, error);
     return false;
+}
+
+void MainWindow::reportWriteFailure(const QString& path, const QString& reason)
+{
+    dialogs_.showMessage(QStringLiteral("Save Error"),
+                         QStringLiteral("The file %1 could not be written: %2").arg(path, reason));
 }
 
 bool MainWindow::saveSpreadFileFlow()

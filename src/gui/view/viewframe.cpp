@@ -10,9 +10,6 @@
 
 namespace {
 
-const QColor axisBackground = DisplayListScene::colour("#dadada");
-const QColor pointBackground = DisplayListScene::colour("grey");
-
 
 QHBoxLayout* row(QWidget* parent)
 {
@@ -25,21 +22,35 @@ QHBoxLayout* row(QWidget* parent)
 
 }  // namespace
 
+QColor canvasBackground(qv::CanvasRole role)
+{
+    switch (role) {
+        case qv::CanvasRole::Main:
+            return DisplayListScene::colour("grey");
+        case qv::CanvasRole::Strip:
+            return Qt::black;
+        case qv::CanvasRole::Axis:
+        case qv::CanvasRole::DepthAxis:
+            break;
+    }
+    return DisplayListScene::colour("#dadada");
+}
+
 ViewFrame::ViewFrame(const qv::ViewAddress& view, QWidget* parent) : QWidget(parent), view_(view)
 {
-    const auto canvas = [this](const QString& name, const QColor& background) {
-        return new ViewCanvas(name, background, this);
+    const auto canvas = [this](const QString& name, qv::CanvasRole role) {
+        return new ViewCanvas(name, canvasBackground(role), this);
     };
     switch (view.kind) {
         case qv::ViewKind::Surface: {
             setObjectName(QStringLiteral("visualandvertical"));
             QHBoxLayout* layout = row(this);
-            depthAxis_ = canvas(QStringLiteral("verticalaxis"), axisBackground);
+            depthAxis_ = canvas(QStringLiteral("verticalaxis"), qv::CanvasRole::DepthAxis);
             auto* earthandaxis = new QVBoxLayout;
             earthandaxis->setSpacing(0);
-            strips_.push_back(canvas(QStringLiteral("spearcanvas"), Qt::black));
-            axes_.push_back(canvas(QStringLiteral("horizontalaxis"), axisBackground));
-            main_ = canvas(QStringLiteral("earth"), pointBackground);
+            strips_.push_back(canvas(QStringLiteral("spearcanvas"), qv::CanvasRole::Strip));
+            axes_.push_back(canvas(QStringLiteral("horizontalaxis"), qv::CanvasRole::Axis));
+            main_ = canvas(QStringLiteral("earth"), qv::CanvasRole::Main);
             earthandaxis->addWidget(strips_[0]);
             earthandaxis->addWidget(axes_[0]);
             earthandaxis->addWidget(main_);
@@ -50,9 +61,9 @@ ViewFrame::ViewFrame(const qv::ViewAddress& view, QWidget* parent) : QWidget(par
         case qv::ViewKind::Borehole: {
             setObjectName(QStringLiteral("borelogwidget%1").arg(view.index));
             QHBoxLayout* layout = row(this);
-            main_ = canvas(QStringLiteral("borelogmain"), pointBackground);
-            axes_.push_back(canvas(QStringLiteral("borelogaxis"), axisBackground));
-            strips_.push_back(canvas(QStringLiteral("borelogstrip"), Qt::black));
+            main_ = canvas(QStringLiteral("borelogmain"), qv::CanvasRole::Main);
+            axes_.push_back(canvas(QStringLiteral("borelogaxis"), qv::CanvasRole::Axis));
+            strips_.push_back(canvas(QStringLiteral("borelogstrip"), qv::CanvasRole::Strip));
             layout->addWidget(main_);
             layout->addWidget(axes_[0]);
             layout->addWidget(strips_[0]);
@@ -61,11 +72,11 @@ ViewFrame::ViewFrame(const qv::ViewAddress& view, QWidget* parent) : QWidget(par
         case qv::ViewKind::BoreholePair: {
             setObjectName(QStringLiteral("boreborewidget%1").arg(view.index));
             QHBoxLayout* layout = row(this);
-            strips_.push_back(canvas(QStringLiteral("boreborestripleft"), Qt::black));
-            axes_.push_back(canvas(QStringLiteral("boreboreaxisleft"), axisBackground));
-            main_ = canvas(QStringLiteral("boreboremain"), pointBackground);
-            axes_.push_back(canvas(QStringLiteral("boreboreaxisright"), axisBackground));
-            strips_.push_back(canvas(QStringLiteral("boreborestripright"), Qt::black));
+            strips_.push_back(canvas(QStringLiteral("boreborestripleft"), qv::CanvasRole::Strip));
+            axes_.push_back(canvas(QStringLiteral("boreboreaxisleft"), qv::CanvasRole::Axis));
+            main_ = canvas(QStringLiteral("boreboremain"), qv::CanvasRole::Main);
+            axes_.push_back(canvas(QStringLiteral("boreboreaxisright"), qv::CanvasRole::Axis));
+            strips_.push_back(canvas(QStringLiteral("boreborestripright"), qv::CanvasRole::Strip));
             layout->addWidget(strips_[0]);
             layout->addWidget(axes_[0]);
             layout->addWidget(main_);

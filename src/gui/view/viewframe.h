@@ -2,11 +2,16 @@
 
 #include <vector>
 
+#include <QColor>
 #include <QWidget>
 
+#include "export/picturelayout.h"
 #include "view/showlist.h"
 
 class PointLayerItem;
+
+// The background of each kind of canvas of the design view.
+QColor canvasBackground(qv::CanvasRole role);
 class ViewCanvas;
 
 // The canvases of one view of the design view, in their frame:

@@ -17,6 +17,7 @@
 
 namespace qv {
 class GUIdata;
+struct PictureSize;
 }
 
 class ElectrodeDistancePanel;
@@ -24,6 +25,7 @@ class OptionFrame;
 class QAction;
 class QLabel;
 class QMenu;
+class QPainter;
 class ViewCanvas;
 class ViewFrame;
 
@@ -92,6 +94,13 @@ public:
     void clearPending();
     // The sizes the views are drawn at.
     qv::ViewArea area() const;
+
+    // --- Pictures -----------------------------------------------------------------------------
+    // The current view as a picture of the given size: its canvases laid out as on the screen,
+    // each painted from its display list drawn anew at the picture's area, the data points in
+    // their factor colours. What the screen shows over them for the moment (a selection, pending
+    // points, the movie's progress) is left out; the view itself is not changed.
+    void paintPicture(QPainter& painter, const qv::PictureSize& size) const;
 
     // --- Selection ----------------------------------------------------------------------------
     void activatedatapoint(int number, bool nospecialselect = false);

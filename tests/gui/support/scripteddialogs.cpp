@@ -22,6 +22,8 @@ const char* toString(ScriptedDialogs::Kind kind)
             return "message";
         case ScriptedDialogs::Kind::NameAndDescription:
             return "name and description";
+        case ScriptedDialogs::Kind::PictureChoice:
+            return "picture choice";
     }
     return "?";
 }
@@ -63,7 +65,7 @@ std::optional<QString> takeFront(std::deque<std::optional<QString>>& queue)
 bool ScriptedDialogs::allAnswersUsed() const
 {
     return openFiles_.empty() && saveFiles_.empty() && answers_.empty()
-           && namesAndDescriptions_.empty();
+           && namesAndDescriptions_.empty() && pictureChoices_.empty();
 }
 
 void ScriptedDialogs::fail(const QString& message)
@@ -159,4 +161,19 @@ void ScriptedDialogs::askNameAndDescription(const QString& windowTitle,
     }
     std::tie(name, description) = namesAndDescriptions_.front();
     namesAndDescriptions_.pop_front();
+}
+
+std::optional<PictureChoice> ScriptedDialogs::askPictureChoice(const QString& title,
+                                                               const PictureChoice& initial)
+{
+    Question question{Kind::PictureChoice, title, {}, {}, {}, {}};
+    question.picture = initial;
+    questions_.append(question);
+    if (pictureChoices_.empty()) {
+        fail(QStringLiteral("unscripted picture pop-up \"%1\"").arg(title));
+        return std::nullopt;
+    }
+    const std::optional<PictureChoice> choice = pictureChoices_.front();
+    pictureChoices_.pop_front();
+    return choice;
 }

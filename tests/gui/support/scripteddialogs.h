@@ -23,7 +23,8 @@ public:
         OkCancel,
         RetryCancel,
         Message,
-        NameAndDescription
+        NameAndDescription,
+        PictureChoice
     };
 
     struct Question {
@@ -33,6 +34,7 @@ public:
         QString startDir;
         QStringList filters;
         QString defaultSuffix;
+        ::PictureChoice picture{};  // what a picture pop-up offered
     };
 
     // --- Scripting ------------------------------------------------------------------------------
@@ -45,6 +47,12 @@ public:
     void queueNameAndDescription(const QString& name, const QString& description)
     {
         namesAndDescriptions_.emplace_back(name, description);
+    }
+
+    // What the user leaves in the picture pop-up, or std::nullopt for a cancelled one.
+    void queuePictureChoice(std::optional<::PictureChoice> choice)
+    {
+        pictureChoices_.push_back(choice);
     }
 
     // --- Inspection -----------------------------------------------------------------------------
@@ -72,6 +80,8 @@ public:
                                const QString& descriptionCaption,
                                QString& name,
                                QString& description) override;
+    std::optional<::PictureChoice> askPictureChoice(const QString& title,
+                                                    const ::PictureChoice& initial) override;
 
 private:
     Answer nextAnswer(Kind kind,
@@ -84,6 +94,7 @@ private:
     std::deque<std::optional<QString>> saveFiles_;
     std::deque<Answer> answers_;
     std::deque<std::pair<QString, QString>> namesAndDescriptions_;
+    std::deque<std::optional<::PictureChoice>> pictureChoices_;
     QList<Question> questions_;
     QStringList errors_;
 };

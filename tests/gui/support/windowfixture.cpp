@@ -100,3 +100,36 @@ bool WindowFixture::clickFileMenu(const QString& entry)
     menu->close();
     return false;
 }
+
+bool WindowFixture::clickFileSubmenu(const QString& submenu, const QString& entry)
+{
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("fileMenu"));
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000))
+        return false;
+    QMenu* sub = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->text() == submenu && action->isEnabled())
+            sub = action->menu();
+    if (!sub) {
+        menu->close();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(sub->menuAction()).center());
+    if (!QTest::qWaitFor([sub] { return sub->isVisible(); }, 1000)) {
+        menu->close();
+        return false;
+    }
+    for (QAction* action : sub->actions()) {
+        if (action->isSeparator() || action->text() != entry)
+            continue;
+        if (!action->isEnabled())
+            break;
+        QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(action).center());
+        return true;
+    }
+    sub->close();
+    menu->close();
+    return false;
+}

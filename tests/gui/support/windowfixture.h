@@ -42,6 +42,9 @@ struct WindowFixture {
     // Opens the File menu with a click on the menu bar and clicks the entry. Returns whether the
     // entry was there and enabled.
     bool clickFileMenu(const QString& entry);
+    // Opens the File menu, then its submenu `submenu` with a click, and clicks the entry. Returns
+    // whether the submenu and the entry were there and enabled.
+    bool clickFileSubmenu(const QString& submenu, const QString& entry);
 
     // Adds a surface cable to the model as the layout view does, then refreshes the window.
     void addCable();

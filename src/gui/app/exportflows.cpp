@@ -1,0 +1,102 @@
+// File -> Export: the design view's current view as a picture.
+#include "app/busycursor.h"
+#include "app/exportmenu.h"
+#include "app/mainwindow.h"
+#include "app/modeltext.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+
+#include "canvas/picturebytes.h"
+#include "export/picturefile.h"
+#include "view/visual.h"
+
+namespace {
+
+// The filter of the chosen format first, so that the dialog starts with it.
+QStringList pictureFilters(qv::PictureFormat chosen)
+{
+    const std::pair<qv::PictureFormat, QString> filters[] = {
+        {qv::PictureFormat::Png, QStringLiteral("PNG picture (*.png)")},
+        {qv::PictureFormat::Svg, QStringLiteral("SVG drawing (*.svg)")},
+        {qv::PictureFormat::Pdf, QStringLiteral("PDF document (*.pdf)")},
+    };
+    QStringList list;
+    for (const auto& [format, filter] : filters) {
+        if (format == chosen)
+            list.prepend(filter);
+        else
+            list.append(filter);
+    }
+    return list;
+}
+
+QString suffixText(qv::PictureFormat format)
+{
+    const std::string_view suffix = qv::pictureSuffix(format);
+    return QString::fromLatin1(suffix.data(), static_cast<qsizetype>(suffix.size()));
+}
+
+}  // namespace
+
+void MainWindow::initexportmenu()
+{
+    exportMenu_ = fileMenu_->addMenu(QStringLiteral("Export"));
+    exportMenu_->setObjectName(QStringLiteral("exportMenu"));
+    exportMenu_->setTearOffEnabled(false);
+    exportMenu_->menuAction()->setObjectName(QStringLiteral("exportAction"));
+    exportPictureAction_ =
+        addMenuAction(exportMenu_, QStringLiteral("Pseudosection as Picture..."),
+                      QStringLiteral("exportPictureAction"), [this] { exportPictureFlow(); });
+}
+
+void MainWindow::refreshExportMenu()
+{
+    const qv::ExportMenuState state =
+        qv::exportMenuState(model_, protocolViewConfigurationCount());
+    exportPictureAction_->setEnabled(state.picture);
+    exportMenu_->menuAction()->setEnabled(state.any());
+}
+
+void MainWindow::exportPictureFlow()
+{
+    Visual* view = protocolView();
+    if (!view)
+        return;
+    const PictureChoice initial = pictureChoice_.value_or(PictureChoice{
+        qv::PictureFormat::Png,
+        qv::limitPictureSize(qv::frameSize(view->model().curshow.kind, view->area()))});
+    const std::optional<PictureChoice> answer =
+        dialogs_.askPictureChoice(QStringLiteral("Export Pseudosection"), initial);
+    if (!answer)
+        return;
+    const PictureChoice choice{answer->format, qv::limitPictureSize(answer->size)};
+    pictureChoice_ = choice;
+
+    const QString suffix = suffixText(choice.format);
+    const QString offered = fromModel(
+        qv::exportFileName(model_.protocolname, "pseudosection", suffix.toStdString()));
+    const std::optional<QString> path = dialogs_.saveFile(
+        QStringLiteral("Export Pseudosection as Picture"),
+        QDir(fromModel(model_.workingdir)).filePath(offered), suffix, pictureFilters(choice.format));
+    if (!path)
+        return;
+    const qv::PictureTarget target = qv::pictureTarget(path->toStdString(), choice.format);
+    const QString targetPath = fromModel(target.path);
+    const QString title = model_.protocolname.empty() ? QStringLiteral("Pseudosection")
+                                                      : fromModel(model_.protocolname);
+    std::string bytes;
+    QString error;
+    {
+        BusyCursor busy;
+        const qv::PictureSize size = choice.size;
+        if (!pictureBytes(target.format, size, title,
+                          [view, size](QPainter& painter) { view->paintPicture(painter, size); },
+                          bytes, error)) {
+            reportWriteFailure(targetPath, error);
+            return;
+        }
+    }
+    writeOrReport(targetPath, bytes);
+}

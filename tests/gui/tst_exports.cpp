@@ -1,0 +1,441 @@
+// File -> Export driven from the menu with scripted dialogs: the pseudosection as PNG, SVG and
+// PDF from real states of the window, and failed writes that keep the old file and say why.
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "export/picturelayout.h"
+#include "view/optionframe.h"
+#include "view/pointlayeritem.h"
+#include "view/viewcanvas.h"
+#include "view/viewframe.h"
+#include "view/visual.h"
+#include "windowfixture.h"
+
+namespace {
+
+const QString exportMenu = QStringLiteral("Export");
+const QString pictureEntry = QStringLiteral("Pseudosection as Picture...");
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Measure {
+    int c1, c2, p1, p2;
+};
+
+QByteArray protocolText(const std::vector<Measure>& measures)
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>DD</Name>"
+                      "<Description>d</Description><Arraycode>3</Arraycode><Sequence>\n";
+    for (const Measure& m : measures)
+        text += QByteArray("<Measure><Tx>") + QByteArray::number(m.c1) + " " +
+                QByteArray::number(m.c2) + "</Tx><Rx>" + QByteArray::number(m.p1) + " " +
+                QByteArray::number(m.p2) + "</Rx></Measure>\n";
+    return text + "</Sequence></Protocol>";
+}
+
+// Dipole-dipole measurements over a list of electrode ids, dipole length 1, separations 1 to n.
+std::vector<Measure> dipoleDipole(const std::vector<int>& ids, int separations)
+{
+    std::vector<Measure> measures;
+    for (int n = 1; n <= separations; ++n)
+        for (std::size_t a = 0; a + static_cast<std::size_t>(n) + 2 < ids.size(); ++a)
+            measures.push_back({ids[a], ids[a + 1], ids[a + n + 1], ids[a + n + 2]});
+    return measures;
+}
+
+std::vector<Measure> crossHole(const std::vector<int>& left, const std::vector<int>& right)
+{
+    std::vector<Measure> measures;
+    for (std::size_t a = 0; a + 1 < left.size(); a += 2)
+        for (std::size_t b = 0; b + 1 < right.size(); b += 4)
+            measures.push_back({left[a], right[b], left[a + 1], right[b + 1]});
+    return measures;
+}
+
+// The files of a folder, hidden ones included.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A limit on the size of every file the process writes, for as long as the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        active_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (active_)
+            ::setrlimit(RLIMIT_FSIZE, &saved_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    bool active_ = false;
+};
+
+enum class Start { OtherTabCurrent, Finalised, PairView };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(qv::PictureFormat)
+Q_DECLARE_METATYPE(Start)
+
+class ExportsTest : public QObject {
+    Q_OBJECT
+
+private:
+    Visual* view(WindowFixture& fixture) { return fixture.window->protocolView(); }
+
+    // Two surface cables of 16 electrodes with a borehole at each end, and a protocol of
+    // surface, in-hole and cross-hole measurements opened from a file.
+    void openMixedProtocol(WindowFixture& fixture)
+    {
+        qv::GUIdata& model = fixture.window->model();
+        model.insertnewcable({.rightofQV = false});
+        model.insertnewcable({.rightofQV = true});
+        model.spread.insertnewborehole(1, false);
+        model.spread.insertnewborehole(2, true);
+        fixture.window->refreshFromModel();
+        fixture.window->tabs()->setCurrentIndex(MainWindow::earthviewTab);
+        QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
+        const qv::VisualModel& ids = view(fixture)->model();
+        std::vector<Measure> measures = dipoleDipole(ids.spearids, 4);
+        const std::vector<Measure> inHole = dipoleDipole(ids.borelogspearids[0], 2);
+        const std::vector<Measure> across =
+            crossHole(ids.borelogspearids[0], ids.borelogspearids[1]);
+        measures.insert(measures.end(), inHole.begin(), inHole.end());
+        measures.insert(measures.end(), across.begin(), across.end());
+        const QString path = fixture.directory.filePath("dd.xml");
+        QVERIFY(writeFile(path, protocolText(measures)));
+        fixture.dialogs.queueAnswer(Answer::Ok);  // "Reset Current Protocol and Open New"
+        fixture.dialogs.queueOpenFile(path);
+        QVERIFY(fixture.clickFileMenu("Open Protocol File"));
+        settle();
+        QVERIFY(view(fixture));
+        fixture.dialogs.clearQuestions();
+    }
+
+    static void chooseView(Visual* visual, int index)
+    {
+        QComboBox* box = visual->optionBar()->showingBox();
+        while (box->currentIndex() < index)
+            QTest::keyClick(box, Qt::Key_Down);
+        settle();
+    }
+
+    // The design view follows a change of its room a moment later; the tests look at it after.
+    static void settle() { QTest::qWait(50); }
+
+    static QRect mainCanvasIn(qv::ViewKind kind, qv::PictureSize size)
+    {
+        for (const qv::PlacedCanvas& canvas : qv::pictureLayout(kind, size).canvases)
+            if (canvas.role == qv::CanvasRole::Main)
+                return QRectF(canvas.x, canvas.y, canvas.size.width, canvas.size.height).toRect();
+        return {};
+    }
+
+private Q_SLOTS:
+    void exportMenuFollowsTheProtocol()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        QAction* exportAction = fixture.action("exportAction");
+        QVERIFY(exportAction);
+        QVERIFY(!exportAction->isEnabled());
+        QVERIFY(!fixture.clickFileSubmenu(exportMenu, pictureEntry));
+
+        openMixedProtocol(fixture);
+        QVERIFY(exportAction->isEnabled());
+        QVERIFY(fixture.action("exportPictureAction")->isEnabled());
+
+        QVERIFY(fixture.clickFileMenu("Reset Protocol"));
+        QVERIFY(!view(fixture));
+        QVERIFY(!exportAction->isEnabled());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void pictureFromTheMenu_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::addColumn<qv::PictureFormat>("chosenFormat");
+        QTest::addColumn<QString>("typedName");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("writtenName");
+        QTest::addColumn<qv::PictureFormat>("writtenFormat");
+
+        QTest::newRow("PNG, another tab current")
+            << Start::OtherTabCurrent << qv::PictureFormat::Png << "section" << QSize(640, 480)
+            << "section.png" << qv::PictureFormat::Png;
+        QTest::newRow("SVG, after finalising")
+            << Start::Finalised << qv::PictureFormat::Svg << "section" << QSize(900, 400)
+            << "section.svg" << qv::PictureFormat::Svg;
+        QTest::newRow("PDF, borehole pair view")
+            << Start::PairView << qv::PictureFormat::Pdf << "section.pdf" << QSize(420, 700)
+            << "section.pdf" << qv::PictureFormat::Pdf;
+        QTest::newRow("PNG chosen, a .svg name typed")
+            << Start::OtherTabCurrent << qv::PictureFormat::Png << "typed.SVG" << QSize(300, 200)
+            << "typed.SVG" << qv::PictureFormat::Svg;
+    }
+
+    void pictureFromTheMenu()
+    {
+        QFETCH(Start, start);
+        QFETCH(qv::PictureFormat, chosenFormat);
+        QFETCH(QString, typedName);
+        QFETCH(QSize, size);
+        QFETCH(QString, writtenName);
+        QFETCH(qv::PictureFormat, writtenFormat);
+
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        openMixedProtocol(fixture);
+        Visual* visual = view(fixture);
+        switch (start) {
+            case Start::OtherTabCurrent:
+                fixture.clickTab(MainWindow::overviewTab);
+                break;
+            case Start::Finalised:
+                QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
+                QVERIFY(visual->model().finalizing);
+                settle();
+                break;
+            case Start::PairView:
+                chooseView(visual, 3);
+                QCOMPARE(visual->model().curshow.kind, qv::ViewKind::BoreholePair);
+                break;
+        }
+        const int tabBefore = fixture.window->tabs()->currentIndex();
+        const qv::ViewKind kind = visual->model().curshow.kind;
+        const QString folder = fixture.directory.filePath("pictures");
+        QVERIFY(QDir().mkpath(folder));
+
+        fixture.dialogs.queuePictureChoice(
+            PictureChoice{chosenFormat, {size.width(), size.height()}});
+        fixture.dialogs.queueSaveFile(folder + "/" + typedName);
+        QVERIFY(fixture.clickFileSubmenu(exportMenu, pictureEntry));
+        const qv::PictureSize screenSize = qv::frameSize(kind, visual->area());
+
+        const auto& asked = fixture.dialogs.questions();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].kind, ScriptedDialogs::Kind::PictureChoice);
+        QCOMPARE(asked[0].title, QStringLiteral("Export Pseudosection"));
+        // The first export offers the view's size on the screen.
+        QCOMPARE(asked[0].picture,
+                 (PictureChoice{qv::PictureFormat::Png, qv::limitPictureSize(screenSize)}));
+        QCOMPARE(asked[1].kind, ScriptedDialogs::Kind::SaveFile);
+        QCOMPARE(asked[1].title, QStringLiteral("Export Pseudosection as Picture"));
+        const QString suffix = QString::fromLatin1(qv::pictureSuffix(chosenFormat).data());
+        QCOMPARE(asked[1].defaultSuffix, suffix);
+        QVERIFY2(asked[1].filters.value(0).endsWith("(*." + suffix + ")"),
+                 qPrintable(asked[1].filters.join(";")));
+        QCOMPARE(QFileInfo(asked[1].startDir).fileName(), "DD." + suffix);
+        QCOMPARE(fixture.window->tabs()->currentIndex(), tabBefore);
+
+        // Only the picture is left in the folder: no temporary file.
+        QCOMPARE(filesIn(folder), QStringList{writtenName});
+        const QByteArray bytes = contents(folder + "/" + writtenName);
+        QVERIFY(bytes.size() > 100);
+        switch (writtenFormat) {
+            case qv::PictureFormat::Png: {
+                QImage image;
+                QVERIFY(image.loadFromData(bytes, "PNG"));
+                QCOMPARE(image.size(), size);
+                // The pseudosection holds points in more than one colour on its grey.
+                const QRect main = mainCanvasIn(kind, {size.width(), size.height()});
+                const QRgb grey = canvasBackground(qv::CanvasRole::Main).rgb();
+                QSet<QRgb> colours;
+                for (int y = main.top(); y <= main.bottom(); ++y)
+                    for (int x = main.left(); x <= main.right(); ++x)
+                        colours.insert(image.pixel(x, y));
+                QVERIFY(colours.contains(grey));
+                QVERIFY2(colours.size() >= 4, qPrintable(QString::number(colours.size())));
+                break;
+            }
+            case qv::PictureFormat::Svg: {
+                QVERIFY(bytes.startsWith("<?xml"));
+                QXmlStreamReader reader(bytes);
+                int elements = 0;
+                QString root;
+                QString viewBox;
+                while (!reader.atEnd()) {
+                    if (reader.readNext() == QXmlStreamReader::StartElement) {
+                        if (elements++ == 0) {
+                            root = reader.name().toString();
+                            viewBox = reader.attributes().value("viewBox").toString();
+                        }
+                    }
+                }
+                QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+                QCOMPARE(root, QStringLiteral("svg"));
+                QCOMPARE(viewBox, QStringLiteral("0 0 %1 %2").arg(size.width()).arg(size.height()));
+                // At least one element for every data point of the view.
+                QVERIFY(elements > static_cast<int>(visual->currentFrame()->points()->size()));
+                break;
+            }
+            case qv::PictureFormat::Pdf: {
+                QVERIFY(bytes.startsWith("%PDF-"));
+                QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+                // One page of the picture's size in points.
+                const QRegularExpression page(
+                    QStringLiteral("/MediaBox \\[0 0 %1(\\.0*)? %2(\\.0*)?\\]")
+                        .arg(size.width())
+                        .arg(size.height()));
+                QCOMPARE(QString::fromLatin1(bytes).count(page), 1);
+                break;
+            }
+        }
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+        QVERIFY(fixture.dialogs.allAnswersUsed());
+    }
+
+    // At the screen's own size the picture's points stand where the screen draws them, in their
+    // factor colours even while the screen shows a selection, and the selection stays.
+    void pictureShowsThePointsOfTheScreen()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        openMixedProtocol(fixture);
+        Visual* visual = view(fixture);
+        ViewFrame* frame = visual->currentFrame();
+        const PointLayerItem* points = frame->points();
+        QVERIFY(points->size() > 20);
+        std::vector<QRgb> plain;
+        for (std::size_t n = 0; n < points->size(); ++n)
+            plain.push_back(points->fillAt(n));
+        QTest::mouseClick(frame->mainCanvas()->viewport(), Qt::LeftButton, {},
+                          points->centreOf(5).toPoint());
+        const QRgb selectedFill = points->fillAt(5);
+        QVERIFY(selectedFill != plain[5]);
+
+        const qv::PictureSize size = qv::frameSize(qv::ViewKind::Surface, visual->area());
+        const QString path = fixture.directory.filePath("screen.png");
+        fixture.dialogs.queuePictureChoice(PictureChoice{qv::PictureFormat::Png, size});
+        fixture.dialogs.queueSaveFile(path);
+        QVERIFY(fixture.clickFileSubmenu(exportMenu, pictureEntry));
+        QImage image(path);
+        QCOMPARE(image.size(), QSize(size.width, size.height));
+
+        const QPoint origin = mainCanvasIn(qv::ViewKind::Surface, size).topLeft();
+        int compared = 0;
+        for (std::size_t n = 0; n < points->size(); ++n) {
+            const QPointF centre = points->centreOf(n);
+            if (points->pointAt(centre) != n)
+                continue;  // another point lies over its centre
+            const QPoint at = origin + QPoint(qRound(centre.x()), qRound(centre.y()));
+            QCOMPARE(QColor(image.pixel(at)), QColor(plain[n]));
+            ++compared;
+        }
+        QVERIFY(compared > 20);
+        QCOMPARE(points->fillAt(5), selectedFill);
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void cancelledDialogsWriteNothing_data()
+    {
+        QTest::addColumn<bool>("cancelPicturePopUp");
+        QTest::newRow("picture pop-up cancelled") << true;
+        QTest::newRow("file dialog cancelled") << false;
+    }
+
+    void cancelledDialogsWriteNothing()
+    {
+        QFETCH(bool, cancelPicturePopUp);
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        openMixedProtocol(fixture);
+        const QStringList before = filesIn(fixture.directory.path());
+        if (cancelPicturePopUp) {
+            fixture.dialogs.queuePictureChoice(std::nullopt);
+        } else {
+            fixture.dialogs.queuePictureChoice(PictureChoice{qv::PictureFormat::Png, {400, 300}});
+            fixture.dialogs.queueSaveFile(std::nullopt);
+        }
+        QVERIFY(fixture.clickFileSubmenu(exportMenu, pictureEntry));
+        QCOMPARE(filesIn(fixture.directory.path()), before);
+        QCOMPARE(fixture.dialogs.questions().size(), cancelPicturePopUp ? 1 : 2);
+        QVERIFY(fixture.dialogs.allAnswersUsed());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void failedWriteKeepsTheOldFileAndSaysWhy_data()
+    {
+        QTest::addColumn<bool>("missingFolder");
+        QTest::newRow("folder that does not exist") << true;
+        QTest::newRow("file size limit over an old file") << false;
+    }
+
+    void failedWriteKeepsTheOldFileAndSaysWhy()
+    {
+        QFETCH(bool, missingFolder);
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        openMixedProtocol(fixture);
+        const QString folder = fixture.directory.filePath(missingFolder ? "missing" : "full");
+        const QString target = folder + "/section.png";
+        const QByteArray oldBytes = "the picture as it was\n";
+        if (!missingFolder) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(writeFile(target, oldBytes));
+        }
+        fixture.dialogs.queuePictureChoice(PictureChoice{qv::PictureFormat::Png, {800, 600}});
+        fixture.dialogs.queueSaveFile(target);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (!missingFolder) {
+                limit.emplace(static_cast<rlim_t>(oldBytes.size()));
+                QVERIFY(limit->active());
+            }
+            QVERIFY(fixture.clickFileSubmenu(exportMenu, pictureEntry));
+        }
+
+        const auto& asked = fixture.dialogs.questions();
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.last().kind, ScriptedDialogs::Kind::Message);
+        QCOMPARE(asked.last().title, QStringLiteral("Save Error"));
+        const QString prefix = QStringLiteral("The file %1 could not be written: ").arg(target);
+        QVERIFY2(asked.last().text.startsWith(prefix), qPrintable(asked.last().text));
+        QVERIFY2(asked.last().text.size() > prefix.size() + 3, qPrintable(asked.last().text));
+        if (missingFolder) {
+            QVERIFY(!QFileInfo::exists(folder));
+        } else {
+            QCOMPARE(filesIn(folder), QStringList{"section.png"});
+            QCOMPARE(contents(target), oldBytes);
+        }
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+};
+
+QTEST_MAIN(ExportsTest)
+#include "tst_exports.moc"
