@@ -289,17 +289,22 @@ private Q_SLOTS:
                 int elements = 0;
                 QString root;
                 QString viewBox;
+                QString width;
                 while (!reader.atEnd()) {
                     if (reader.readNext() == QXmlStreamReader::StartElement) {
                         if (elements++ == 0) {
                             root = reader.name().toString();
                             viewBox = reader.attributes().value("viewBox").toString();
+                            width = reader.attributes().value("width").toString();
                         }
                     }
                 }
                 QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
                 QCOMPARE(root, QStringLiteral("svg"));
                 QCOMPARE(viewBox, QStringLiteral("0 0 %1 %2").arg(size.width()).arg(size.height()));
+                // It opens at the chosen size: millimetres at 96 pixels to the inch.
+                QVERIFY2(width.endsWith("mm"), qPrintable(width));
+                QCOMPARE(qRound(width.chopped(2).toDouble() / 25.4 * 96), size.width());
                 // At least one element for every data point of the view.
                 QVERIFY(elements > static_cast<int>(visual->currentFrame()->points()->size()));
                 break;

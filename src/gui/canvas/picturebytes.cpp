@@ -56,6 +56,9 @@ bool svgBytes(qv::PictureSize size,
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
+    // Browsers and drawing programs count 96 pixels to the inch: the drawing opens at the chosen
+    // size in pixels.
+    generator.setResolution(96);
     generator.setSize(QSize(size.width, size.height));
     generator.setViewBox(QRect(0, 0, size.width, size.height));
     generator.setTitle(title);
