@@ -9,6 +9,7 @@
 
 #include "ordering/orderoptimizer.h"
 #include "ordering/sequencequality.h"
+#include "ordering/starmarking.h"
 
 namespace {
 

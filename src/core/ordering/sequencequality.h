@@ -19,10 +19,6 @@ bool repulse(const DatasetEntry& earlier, const DatasetEntry& later);
 // The returned parts carry the stars. An empty dataset gives two empty parts.
 std::pair<Dataset, Dataset> splitdata(Dataset& data, int Txsep);
 
-// The star marking of `splitdata` alone, through an index from each Tx pair to the Rx pairs of
-// all its entries.
-void markstars(Dataset& data, int Txsep);
-
 // The gap lists of an order: for every entry the number of entries measured after it before
 // one of its current electrodes is used as a potential electrode, with the entries that meet no
 // such conflict up to the end of the order (the trailing block) counted as the length of the

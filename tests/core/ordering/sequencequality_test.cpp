@@ -1,5 +1,6 @@
 // The split into start and end part with its stars, the gap lists, the quality number and the
 // comparison of two orders.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {true, false}},
         StarCase{"RemoteP1StaysRemote",
                  {entry({1, 4}, {{0, 3}}), entry({21, 24}, {{0, 23}}), entry({30, 40}, {{31, 32}})},
+                 {true, false, false}},
+        // Ids read untranslated from a file can be anything an int holds, the lowest included.
+        StarCase{"LowestIdsAmongTheRxPairs",
+                 {entry({1, 4}, {{2, 3}}), entry({21, 24}, {{INT_MIN, INT_MIN}, {22, 23}}),
+                  entry({1, 4}, {{5, 6}}), entry({1, 4}, {{INT_MIN, INT_MIN + 1}}),
+                  entry({30, 40}, {{31, 32}})},
+                 {true, false, false, false, false}},
+        StarCase{"BothTxElectrodesRemoteShiftOntoThemselves",
+                 {entry({0, 0}, {{2, 3}}), entry({0, 0}, {{22, 23}}), entry({30, 40}, {{31, 32}})},
                  {true, false, false}}),
     [](const auto& info) { return info.param.name; });
 
