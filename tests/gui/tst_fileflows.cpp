@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "protocol/spreadlinkdialog.h"
 #include "windowfixture.h"
@@ -440,6 +443,78 @@ private Q_SLOTS:
         QCOMPARE(model.protocolname, std::string("More"));
         QCOMPARE(model.protocoldescription, std::string("dipoles"));
         QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    // A read long enough to show its progress dialog, cancelled there: the work stays as it was,
+    // whether a protocol was being opened or appended, and the window is as the user left it.
+    void cancellingALongReadLeavesTheWorkAsItWas_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::newRow("open") << false;
+        QTest::newRow("append") << true;
+    }
+
+    void cancellingALongReadLeavesTheWorkAsItWas()
+    {
+        QFETCH(bool, append);
+        WindowFixture fixture;
+        openSpread(fixture);
+        if (append)
+            openProtocol(fixture);
+        fixture.clickTab(MainWindow::layoutTab);
+
+        QByteArray large = "<Protocol><Name>Large</Name><Description>long</Description><Sequence>\n";
+        const QByteArray measure = "<Measure><Tx>101 102</Tx><Rx>104 103</Rx></Measure>\n";
+        large.reserve(large.size() + 700000 * measure.size());
+        for (int k = 0; k < 700000; ++k)
+            large += measure;
+        large += "</Sequence></Protocol>";
+        writeFile(path(fixture, "large.xml"), large);
+
+        bool sawDialog = false;
+        bool busyWhileReading = false;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            auto* dialog = fixture.window->findChild<QProgressDialog*>("protocolReadProgress");
+            if (sawDialog || !dialog || !dialog->isVisible())
+                return;
+            sawDialog = true;
+            busyWhileReading = QApplication::overrideCursor()
+                               && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            QPushButton* cancel = dialog->findChild<QPushButton*>();
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        watcher.start();
+        fixture.dialogs.clearQuestions();
+        fixture.dialogs.queueOpenFile(path(fixture, "large.xml"));
+        fixture.action(append ? "appendProtocolAction" : "openProtocolAction")->trigger();
+        watcher.stop();
+        if (!sawDialog)
+            QSKIP("this machine read the file before its progress dialog was due");
+
+        QVERIFY(busyWhileReading);
+        QVERIFY(!QApplication::overrideCursor());
+        const qv::GUIdata& model = fixture.window->model();
+        QCOMPARE(fixture.window->tabs()->currentIndex(), int(MainWindow::layoutTab));
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+        // Nothing asked or told after the file was chosen.
+        QCOMPARE(fixture.dialogs.questions().size(), 1);
+        QCOMPARE(fixture.dialogs.questions()[0].kind, ScriptedDialogs::Kind::OpenFile);
+        if (append) {
+            QCOMPARE(model.dataset->size(), std::size_t{1});
+            QCOMPARE(model.protocolname, std::string("DD"));
+            QVERIFY(model.protocolviewexists);
+        } else {
+            QVERIFY(!model.dataset.has_value());
+            QVERIFY(!model.protocolviewexists);
+            QVERIFY(!model.spread.spreaddisabled);
+            // The flow is ready for the next file.
+            openProtocol(fixture);
+            QCOMPARE(model.dataset->size(), std::size_t{1});
+        }
     }
 
     void workOnProtocolWithoutSpreadOpensTheSpreadDialog()
