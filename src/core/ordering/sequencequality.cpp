@@ -63,21 +63,13 @@ void GapCalculator::gaps(std::size_t count, const EntryAt& entryAt, std::vector<
     // Rx set uses it, so each entry's first conflict is two look-ups away.
     for (int i = n - 1; i >= 0; --i) {
         const DatasetEntry& entry = entryAt(i);
-        const int next = std::min(nextRxUse_[slot(entry.tx[0])], nextRxUse_[slot(entry.tx[1])]);
+        const int next = std::min(nextRxUse_[slots_.slot(entry.tx[0])], nextRxUse_[slots_.slot(entry.tx[1])]);
         out[i] = next == noLaterUse ? n - 1 - i : next - i - 1;
         for (int id : entry.rxset)
-            nextRxUse_[slot(id)] = i;
+            nextRxUse_[slots_.slot(id)] = i;
     }
     for (int i = n - 1; i >= 0 && out[i] == n - 1 - i; --i)
         out[i] = n;
-}
-
-inline int GapCalculator::slot(int id) const
-{
-    if (dense_)
-        return id - lowestId_;
-    return static_cast<int>(std::lower_bound(sparseIds_.begin(), sparseIds_.end(), id)
-                            - sparseIds_.begin());
 }
 
 void GapCalculator::compute(const Dataset& datastart, const Dataset& dataend, GapLists& lists)
@@ -88,45 +80,13 @@ void GapCalculator::compute(const Dataset& datastart, const Dataset& dataend, Ga
         return i < startSize ? datastart[i] : dataend[i - startSize];
     };
 
-    long long lowest = LLONG_MAX;
-    long long highest = LLONG_MIN;
-    std::size_t uses = 0;
     unstarred_.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        const DatasetEntry& entry = entryAt(i);
-        for (int id : entry.tx) {
-            lowest = std::min<long long>(lowest, id);
-            highest = std::max<long long>(highest, id);
-        }
-        for (int id : entry.rxset) {
-            lowest = std::min<long long>(lowest, id);
-            highest = std::max<long long>(highest, id);
-        }
-        uses += 2 + entry.rxset.size();
-        if (!entry.star)
-            unstarred_.push_back(&entry);
+        if (!entryAt(i).star)
+            unstarred_.push_back(&entryAt(i));
     }
-
-    if (n > 0) {
-        // Electrode ids are the positions along the spread, so a table over their range is
-        // small; ids read untranslated from a file may be spread too thinly for one.
-        const long long range = highest - lowest + 1;
-        dense_ = range <= 8 * static_cast<long long>(uses) + 4096;
-        if (dense_) {
-            lowestId_ = static_cast<int>(lowest);
-            nextRxUse_.resize(static_cast<std::size_t>(range));
-        } else {
-            sparseIds_.clear();
-            for (std::size_t i = 0; i < n; ++i) {
-                const DatasetEntry& entry = entryAt(i);
-                sparseIds_.insert(sparseIds_.end(), entry.tx.begin(), entry.tx.end());
-                sparseIds_.insert(sparseIds_.end(), entry.rxset.begin(), entry.rxset.end());
-            }
-            std::sort(sparseIds_.begin(), sparseIds_.end());
-            sparseIds_.erase(std::unique(sparseIds_.begin(), sparseIds_.end()), sparseIds_.end());
-            nextRxUse_.resize(sparseIds_.size());
-        }
-    }
+    slots_.index(n, entryAt);
+    nextRxUse_.resize(slots_.count());
 
     gaps(n, entryAt, lists.downset);
     gaps(

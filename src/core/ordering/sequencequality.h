@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "ordering/electrodeslots.h"
 #include "protocol/dataset.h"
 
 namespace qv {
@@ -38,11 +39,8 @@ public:
 private:
     template <class EntryAt>
     void gaps(std::size_t count, const EntryAt& entryAt, std::vector<int>& out);
-    int slot(int id) const;
 
-    int lowestId_ = 0;
-    bool dense_ = true;
-    std::vector<int> sparseIds_;  // sorted distinct ids when they are spread too thinly for a table
+    ElectrodeSlots slots_;
     std::vector<int>
         nextRxUse_;  // per electrode: the nearest later position using it in its Rx set
     std::vector<const DatasetEntry*> unstarred_;

@@ -59,68 +59,31 @@ TrialExchanges::TrialExchanges(const Dataset& datastart,
 
     star_.resize(static_cast<std::size_t>(n_));
     unstarredBefore_.resize(static_cast<std::size_t>(n_) + 1, 0);
-    long long lowest = LLONG_MAX;
-    long long highest = LLONG_MIN;
-    std::size_t uses = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(n_); ++i) {
         const DatasetEntry& entry = entryAt(i);
         star_[i] = entry.star ? 1 : 0;
         unstarredBefore_[i + 1] = unstarredBefore_[i] + (entry.star ? 0 : 1);
         if (!entry.star)
             unstarred_.push_back(i);
-        for (int id : entry.tx) {
-            lowest = std::min<long long>(lowest, id);
-            highest = std::max<long long>(highest, id);
-        }
-        for (int id : entry.rxset) {
-            lowest = std::min<long long>(lowest, id);
-            highest = std::max<long long>(highest, id);
-        }
-        uses += 2 + entry.rxset.size();
     }
     if (n_ == 0)
         return;
 
-    // Electrode ids are positions along the spread, so a table over their range is small; ids
-    // read untranslated from a file may be spread too thinly for one.
-    const long long range = highest - lowest + 1;
-    dense_ = range <= 8 * static_cast<long long>(uses) + 4096;
-    std::size_t slots = 0;
-    if (dense_) {
-        lowestId_ = static_cast<int>(lowest);
-        slots = static_cast<std::size_t>(range);
-    } else {
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n_); ++i) {
-            const DatasetEntry& entry = entryAt(i);
-            sparseIds_.insert(sparseIds_.end(), entry.tx.begin(), entry.tx.end());
-            sparseIds_.insert(sparseIds_.end(), entry.rxset.begin(), entry.rxset.end());
-        }
-        std::sort(sparseIds_.begin(), sparseIds_.end());
-        sparseIds_.erase(std::unique(sparseIds_.begin(), sparseIds_.end()), sparseIds_.end());
-        slots = sparseIds_.size();
-    }
+    slots_.index(static_cast<std::size_t>(n_), entryAt);
     txSlots_.reserve(2 * static_cast<std::size_t>(n_));
     rxBegin_.reserve(static_cast<std::size_t>(n_) + 1);
-    rxSlots_.reserve(uses);
+    rxSlots_.reserve(slots_.uses());
     for (std::size_t i = 0; i < static_cast<std::size_t>(n_); ++i) {
         const DatasetEntry& entry = entryAt(i);
-        txSlots_.push_back(slotOf(entry.tx[0]));
-        txSlots_.push_back(slotOf(entry.tx[1]));
+        txSlots_.push_back(slots_.slot(entry.tx[0]));
+        txSlots_.push_back(slots_.slot(entry.tx[1]));
         rxBegin_.push_back(rxSlots_.size());
         for (int id : entry.rxset)
-            rxSlots_.push_back(slotOf(id));
+            rxSlots_.push_back(slots_.slot(id));
     }
     rxBegin_.push_back(rxSlots_.size());
-    nextRxUse_.assign(slots, noUse);
-    stamp_.assign(slots, 0);
-}
-
-int TrialExchanges::slotOf(int id) const
-{
-    if (dense_)
-        return id - lowestId_;
-    return static_cast<int>(std::lower_bound(sparseIds_.begin(), sparseIds_.end(), id)
-                            - sparseIds_.begin());
+    nextRxUse_.assign(slots_.count(), noUse);
+    stamp_.assign(slots_.count(), 0);
 }
 
 // The final gaps, in the order of `length` entries whose entry at position i is `at(i)`, of the

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "ordering/electrodeslots.h"
 #include "ordering/sequencequality.h"
 #include "protocol/dataset.h"
 
@@ -47,7 +48,6 @@ private:
     void newGaps(long long length, const At& at, Interval interval, const Record& record);
     void subtractOld(const std::vector<int>& gaps, Interval interval);
     int newCount(long long gap) const;
-    int slotOf(int id) const;
 
     long long n_ = 0;
     long long scanDepth_ = -1;  // gaps up to this are counted: min(gapok, n), -1 for none
@@ -70,9 +70,7 @@ private:
     std::vector<int> txSlots_;
     std::vector<std::size_t> rxBegin_;
     std::vector<int> rxSlots_;
-    int lowestId_ = 0;
-    bool dense_ = true;
-    std::vector<int> sparseIds_;
+    ElectrodeSlots slots_;
 
     // Per slot, the nearest later position of the window scanned last whose Rx set uses it; a
     // slot counts only when its stamp is the current one.
