@@ -534,6 +534,7 @@ private Q_SLOTS:
         QVERIFY(visual->model().finalizing);
         QVERIFY(!visual->optionBar()->finalizeButton()->isVisible());
         QVERIFY(!visual->optionBar()->arraySelector()->isVisible());
+        QVERIFY(!visual->optionBar()->findChild<QLabel*>(QStringLiteral("selecttext"))->isVisible());
         QVERIFY(visual->optionBar()->saveButton()->isVisible());
         QVERIFY(fixture.window->tabs()->isTabVisible(MainWindow::optimizeTab));
         // Clicks on points do nothing now: the movie's latest point stays the active one.

@@ -1,10 +1,14 @@
 // The main road of the program, walked the way a user walks it: a spread built on the Surface
-// Layout tab and saved, a protocol made from scratch, measurements added, an injection given a
-// 12-channel optimised point, a rubber band removed, the protocol finalised and its movie stepped,
-// the order optimiser run for a moment, the Protocol file saved, everything restarted and both
-// files opened again: the same measurements and statistics come back.
+// Layout tab and saved, a protocol made from scratch, Dipole Dipole added through the generation
+// dialog for a 12-channel instrument with blocks, a custom pattern clicked on the electrode strip,
+// an injection given a 12-channel optimised point, a rubber band removed, the protocol finalised
+// and its movie stepped, the order optimiser run for a moment, the Protocol file saved,
+// everything restarted and both files opened again: the same measurements, channels and
+// statistics come back.
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
@@ -18,6 +22,7 @@
 #include "layoutdriver.h"
 #include "ordering/optimizetab.h"
 #include "view/channelpointpicker.h"
+#include "view/generationdialog.h"
 #include "view/moviecontrols.h"
 #include "view/optionframe.h"
 #include "view/pointlayeritem.h"
@@ -28,21 +33,41 @@
 
 namespace {
 
-// Dipole-dipole measurements over the surface electrode ids, dipole length 1, separations 1 to 3,
-// as a Protocol file.
-QByteArray dipoleDipoleFile(const std::vector<int>& ids)
+// Chooses an entry of "Add points of type " as a user does.
+void chooseArray(Visual* visual, const QString& array)
 {
-    QByteArray text =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>Road</Name>"
-        "<Description>first protocol</Description><Arraycode>3</Arraycode>"
-        "<Sequence>\n";
-    for (std::size_t a = 0; a + 3 < ids.size(); ++a)
-        for (std::size_t n = 1; n <= 3 && a + n + 2 < ids.size(); ++n)
-            text += "<Measure><Tx>" + QByteArray::number(ids[a]) + " "
-                    + QByteArray::number(ids[a + 1]) + "</Tx><Rx>"
-                    + QByteArray::number(ids[a + n + 1]) + " " + QByteArray::number(ids[a + n + 2])
-                    + "</Rx></Measure>\n";
-    return text + "</Sequence></Protocol>";
+    QComboBox* selector = visual->optionBar()->arraySelector();
+    selector->setCurrentIndex(selector->findText(array));
+    Q_EMIT selector->textActivated(array);
+    QCoreApplication::processEvents();
+}
+
+// Clicks the electrode at a position on the strip of the current view.
+bool clickElectrode(Visual* visual, double position, Qt::MouseButton button = Qt::LeftButton)
+{
+    const std::vector<double>& positions = visual->model().positionsOf(visual->model().curshow);
+    const auto found = std::find(positions.begin(), positions.end(), position);
+    if (found == positions.end())
+        return false;
+    const int electrode = static_cast<int>(found - positions.begin());
+    for (ViewCanvas* strip : visual->currentFrame()->strips()) {
+        for (const qv::CanvasItem& item : strip->list()) {
+            if (!item.hasTag("spear") || item.onClickNumber != electrode)
+                continue;
+            const QPointF centre((item.points[0].x + item.points[1].x) / 2.0,
+                                 (item.points[0].y + item.points[1].y) / 2.0);
+            QTest::mouseClick(strip->viewport(), button, {}, strip->mapFromScene(centre.toPoint()));
+            QCoreApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The measurements of a dataset in order: each Tx pair with its Rx pairs. The Protocol file
@@ -86,7 +111,6 @@ private Q_SLOTS:
         MainWindow& window = *fixture.window;
         qv::GUIdata& model = window.model();
         const QString spreadPath = fixture.directory.filePath("road-spread.xml");
-        const QString generatedPath = fixture.directory.filePath("dipole-dipole.xml");
         const QString protocolPath = fixture.directory.filePath("road-protocol.xml");
 
         // 1. Four main-unit cables of 8 electrodes and a borehole, laid out through the layout's
@@ -114,18 +138,39 @@ private Q_SLOTS:
         Visual* visual = window.protocolView();
         QVERIFY(visual);
 
-        // 4. Dipole-dipole measurements added to the protocol.
-        {
-            QFile file(generatedPath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(dipoleDipoleFile(visual->model().spearids));
-        }
-        fixture.dialogs.queueOpenFile(generatedPath);
-        fixture.action("appendProtocolAction")->trigger();
-        visual = window.protocolView();
-        ViewFrame* surface = visual->currentFrame();
+        // 4. Dipole Dipole through the generation dialog: a 12-channel instrument, the
+        //    pseudosection limited to blocks (which lets a channel count be chosen), shown and
+        //    applied.
+        chooseArray(visual, QStringLiteral("Dipole Dipole"));
+        auto* dialog = visual->findChild<GenerationDialog*>();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QCheckBox*>(QStringLiteral("limitBlocks")),
+                          Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("channel12Button")),
+                          Qt::LeftButton);
+        QCOMPARE(model.channeltype, 12);
+        QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const std::size_t dipoles = visual->model().spearconfigs.size();
+        QVERIFY(dipoles > 20);
+        QVERIFY(!model.channelorder.empty());
+
+        // 5. A custom pattern on the surface strip: C1, C2, the potential pair, the shift of C2
+        //    by one electrode (right click) and its end two electrodes further.
+        chooseArray(visual, QStringLiteral("Custom Pattern"));
+        const std::vector<double> x = visual->model().positionsOf(visual->model().curshow);
+        QVERIFY(x.size() >= 8);
+        QVERIFY(clickElectrode(visual, x[0]));
+        QVERIFY(clickElectrode(visual, x[3]));
+        QVERIFY(clickElectrode(visual, x[1]));
+        QVERIFY(clickElectrode(visual, x[2]));
+        QVERIFY(clickElectrode(visual, x[4], Qt::RightButton));
+        QVERIFY(clickElectrode(visual, x[6]));
+        QCOMPARE(visual->status(), QStringLiteral("Data pattern completed"));
         const std::size_t generated = visual->model().spearconfigs.size();
-        QVERIFY(generated > 50);
+        QCOMPARE(generated, dipoles + 4);
+        ViewFrame* surface = visual->currentFrame();
 
         QStringList menu;
         QString choice;
@@ -140,7 +185,7 @@ private Q_SLOTS:
             return chosen;
         });
 
-        // 5. An injection selected (two clicks on one of its points) gets a 12-channel point.
+        // 6. An injection selected (two clicks on one of its points) gets a 12-channel point.
         ViewCanvas* canvas = surface->mainCanvas();
         const QPoint point = surface->points()->centreOf(20).toPoint();
         QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, point);
@@ -155,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(visual->model().spearconfigs.size(), generated + 1);
         QVERIFY(std::count(model.channelorder.begin(), model.channelorder.end(), record) == 1);
 
-        // 6. A rubber band over the first points of the shallowest row removes them.
+        // 7. A rubber band over the first points of the shallowest row removes them.
         choice = QStringLiteral("Remove selection");
         surface = visual->currentFrame();
         const QPoint first = surface->points()->centreOf(0).toPoint();
@@ -164,7 +209,7 @@ private Q_SLOTS:
         const std::size_t kept = visual->model().spearconfigs.size();
         QVERIFY(kept < generated + 1);
 
-        // 7. Finalised: the movie steps back and forward.
+        // 8. Finalised: the movie steps back and forward.
         QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
         auto* movie = visual->findChild<MovieControls*>();
         QVERIFY(movie);
@@ -174,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(
             visual->status().startsWith(QStringLiteral("Executing Tx Cluster at electrode Ids")));
 
-        // 8. The order optimiser runs for a moment.
+        // 9. The order optimiser runs for a moment.
         window.tabs()->setCurrentIndex(MainWindow::optimizeTab);
         auto* optimizer = window.findChild<OptimizeTab*>();
         QVERIFY(optimizer);
@@ -184,7 +229,8 @@ private Q_SLOTS:
         QTest::mouseClick(optimizer->startButton(), Qt::LeftButton);
         QTRY_VERIFY(optimizer->startButton()->isEnabled());
 
-        // 9. The Protocol file is saved; what it holds is remembered.
+        // 10. The Protocol file is saved; what it holds is remembered.
+        fixture.dialogs.queueNameAndDescription("Road", "first protocol");
         fixture.dialogs.queueSaveFile(protocolPath);
         fixture.action("saveProtocolAction")->trigger();
         QVERIFY(QFile::exists(protocolPath));
@@ -192,7 +238,8 @@ private Q_SLOTS:
         const qv::ProtocolStatistics statistics = model.statistics;
         QCOMPARE(qv::rxPairCount(dataset), kept);
 
-        // 10. Everything restarted, then the two files opened again.
+        // 11. Everything restarted, then the two files opened again: the same measurements,
+        //     channels (saved again, the file is the same) and statistics.
         fixture.action("restartAction")->trigger();
         QVERIFY(!window.protocolView());
         fixture.dialogs.queueOpenFile(spreadPath);
@@ -203,8 +250,22 @@ private Q_SLOTS:
         QVERIFY(window.protocolView());
         QVERIFY(model.dataset);
         QCOMPARE(measurements(*model.dataset), measurements(dataset));
-        QCOMPARE(model.statistics, statistics);
+        // The counts; the times follow only an edited timing value or a channel-count button.
+        QCOMPARE(model.statistics.currentinjectionstats, statistics.currentinjectionstats);
+        QCOMPARE(model.statistics.datapointstats, statistics.datapointstats);
+        QCOMPARE(model.statistics.averagetxrx, statistics.averagetxrx);
         QCOMPARE(window.protocolView()->model().spearconfigs.size(), kept);
+        const auto sameInjection = [&record](const qv::ChannelOrderItem& item) {
+            return item.tx == record.tx;
+        };
+        const auto reopened =
+            std::find_if(model.channelorder.begin(), model.channelorder.end(), sameInjection);
+        QVERIFY(reopened != model.channelorder.end());
+        QCOMPARE(reopened->channels, record.channels);
+        const QString againPath = fixture.directory.filePath("road-protocol-again.xml");
+        fixture.dialogs.queueSaveFile(againPath);
+        fixture.action("saveProtocolAction")->trigger();
+        QCOMPARE(fileBytes(againPath), fileBytes(protocolPath));
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 };

@@ -98,6 +98,7 @@ void OptionFrame::showFactors(const std::string& minimum, const std::string& max
 
 void OptionFrame::hideGenerationControls()
 {
+    selecttext_->hide();
     newprotocoldata_->hide();
     finalizebutton_->hide();
 }

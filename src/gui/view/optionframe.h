@@ -34,7 +34,7 @@ public:
     // The "Showing" entry without reporting it as a choice.
     void showEntry(const QString& entry);
     void showFactors(const std::string& minimum, const std::string& maximum);
-    // After finalising: the array selector and the finalize button go.
+    // After finalising: the array selector with its label and the finalize button go.
     void hideGenerationControls();
     // A widget at the right end of the bar.
     void addTrailingWidget(QWidget* widget);
