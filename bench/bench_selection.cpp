@@ -2,6 +2,8 @@
 // "Show" with channel capacity and blocks, and the commit of a large selection.
 #include <benchmark/benchmark.h>
 
+#include "benchspreads.h"
+
 #include "generation/generationdialogmodel.h"
 #include "generation/restrictedselection.h"
 #include "spread/spread.h"
@@ -11,37 +13,16 @@
 
 namespace {
 
-// `cables` cables of `electrodes` slots, left then right of the main unit, with or without the
-// overlap between them, every electrode addressed by its place along the line.
-qv::Spread addressedLine(int electrodes, int cables, bool overlap)
-{
-    qv::Spread spread;
-    spread.electrodes = electrodes;
-    spread.insertnewcable({.rightofQV = false});
-    for (int i = 1; i < cables; ++i)
-        spread.insertnewcable({.rightofQV = true});
-    if (overlap)
-        spread.cableoverlap();
-    spread.addcoordinatesToSurfaceCables();
-    int address = 0;
-    for (qv::cableclass* cable : spread.borecabletabs)
-        for (int k = 0; k < cable->slotCount(); ++k)
-            if (!cable->isOverlapSlot(k))
-                cable->setSwitchaddress(k, ++address);
-    return spread;
-}
-
-// 81 electrodes: four cables of 21 with overlap.
 const qv::Spread& line81()
 {
-    static const qv::Spread spread = addressedLine(21, 4, true);
+    static const qv::Spread spread = benchspreads::line81();
     return spread;
 }
 
 // 64 electrodes: four cables of 16.
 const qv::Spread& line64()
 {
-    static const qv::Spread spread = addressedLine(16, 4, false);
+    static const qv::Spread spread = benchspreads::addressedLine(16, 4, false);
     return spread;
 }
 

@@ -1,10 +1,11 @@
 // Opening the generation dialog window for each array on a line of 81 electrodes: the generation
-// at opening, the controls and the first layout. Run with QT_QPA_PLATFORM=offscreen.
+// at opening, the controls and the first layout.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include "app/guidata.h"
+#include "benchspreads.h"
 #include "view/generationdialog.h"
 #include "view/visualmodel.h"
 
@@ -13,34 +14,11 @@ namespace {
 const char* const arrays[] = {"Wenner", "Schlumberger", "Dipole Dipole", "Restricted Gradient",
                               "Multiple Gradient", "All Combinations", "Pole Dipole", "Pole Pole"};
 
-// Four cables of 21 with overlap, every electrode addressed by its place along the line.
-void buildLine81(qv::GUIdata& data)
-{
-    data.spread.electrodes = 21;
-    data.spread.insertnewcable({.rightofQV = false});
-    for (int i = 1; i < 4; ++i)
-        data.spread.insertnewcable({.rightofQV = true});
-    data.spread.cableoverlap();
-    data.spread.addcoordinatesToSurfaceCables();
-    int address = 0;
-    for (qv::cableclass* cable : data.spread.borecabletabs)
-        for (int k = 0; k < cable->slotCount(); ++k)
-            if (!cable->isOverlapSlot(k))
-                cable->setSwitchaddress(k, ++address);
-    data.loadchanneltestlists();
-}
-
 void BM_OpenDialogWindow81(benchmark::State& state)
 {
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance()
-                                   ? nullptr
-                                   : new QApplication(argc, argv);
-    (void)app;
     qv::GUIdata data("settings.ini");
-    buildLine81(data);
+    data.spread = benchspreads::line81();
+    data.loadchanneltestlists();
     qv::VisualModel view(data.spread);
     view.rebuildElectrodeLists(data.spread);
     const char* array = arrays[state.range(0)];
