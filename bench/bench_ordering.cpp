@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -231,31 +232,36 @@ void BM_SplitdataOf5000Entries(benchmark::State& state)
 }
 BENCHMARK(BM_SplitdataOf5000Entries)->Unit(benchmark::kMillisecond);
 
-// The split of a random protocol, most of whose work is the star marking.
+// The split of a random protocol, most of whose work is the star marking. Only the call is
+// timed: the fresh copy of the protocol before it and the freeing of its parts after it are not.
 void BM_SplitdataWithStarsOf100000RandomEntries(benchmark::State& state)
 {
     const qv::Dataset protocol = randomProtocol(100000, 3);
+    qv::Dataset data;
+    std::pair<qv::Dataset, qv::Dataset> parts;
     std::size_t stars = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        qv::Dataset data = protocol;
+        data = protocol;
+        parts = {};
         state.ResumeTiming();
-        benchmark::DoNotOptimize(qv::splitdata(data, 19));
-        stars = static_cast<std::size_t>(
-            std::count_if(data.begin(), data.end(), [](const auto& entry) { return entry.star; }));
+        parts = qv::splitdata(data, 19);
+        benchmark::DoNotOptimize(parts.first.data());
     }
+    stars = static_cast<std::size_t>(
+        std::count_if(data.begin(), data.end(), [](const auto& entry) { return entry.star; }));
     state.counters["stars"] = static_cast<double>(stars);
 }
 BENCHMARK(BM_SplitdataWithStarsOf100000RandomEntries)->Unit(benchmark::kMillisecond);
 
-// The star marking alone: a split of entries that all stay in the end part's bookkeeping is
-// cheap, so the difference to the full split is the marking.
+// The star marking alone, on a fresh copy of the protocol each time.
 void BM_StarMarkingOf100000RandomEntries(benchmark::State& state)
 {
     const qv::Dataset protocol = randomProtocol(100000, 3);
+    qv::Dataset data;
     for (auto _ : state) {
         state.PauseTiming();
-        qv::Dataset data = protocol;
+        data = protocol;
         state.ResumeTiming();
         qv::markstars(data, 19);
         benchmark::DoNotOptimize(data.data());
