@@ -13,6 +13,7 @@
 
 #include "app/mainwindow.h"
 #include "app/qtdialogs.h"
+#include "benchdatasets.h"
 #include "view/pointlayeritem.h"
 #include "view/viewcanvas.h"
 #include "view/viewframe.h"
@@ -21,26 +22,6 @@
 namespace {
 
 constexpr std::size_t pointCount = 50000;
-
-// Gradient points along the line, up to the count: every current pair with every potential pair
-// of one electrode step between them, then of two steps, and so on.
-qv::Dataset gradientPoints(const std::vector<int>& ids)
-{
-    qv::Dataset dataset;
-    const std::size_t n = ids.size();
-    for (std::size_t gap = 1; gap < n && dataset.size() < pointCount; ++gap)
-        for (std::size_t c1 = 0; c1 < n && dataset.size() < pointCount; ++c1)
-            for (std::size_t c2 = c1 + gap + 2; c2 < n && dataset.size() < pointCount; ++c2)
-                for (std::size_t p1 = c1 + 1; p1 + gap < c2 && dataset.size() < pointCount; ++p1) {
-                    qv::DatasetEntry entry;
-                    entry.tx = {ids[c1], ids[c2]};
-                    const qv::IdPair rx{ids[p1], ids[p1 + gap]};
-                    entry.rxpairs = {rx};
-                    entry.rxset = {rx[0], rx[1]};
-                    dataset.push_back(entry);
-                }
-    return dataset;
-}
 
 class Window {
 public:
@@ -72,7 +53,8 @@ public:
     // The 50,000 points taken anew from the dataset.
     void load()
     {
-        window.model().dataset = gradientPoints(visual()->model().spearids);
+        window.model().dataset =
+            benchdatasets::gradientPoints(visual()->model().spearids, pointCount);
         visual()->reset(false);
         paint();
     }

@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -48,12 +48,13 @@ struct Measure {
 
 QByteArray protocolText(const std::vector<Measure>& measures)
 {
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>DD</Name>"
-                      "<Description>d</Description><Arraycode>3</Arraycode><Sequence>\n";
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>DD</Name>"
+        "<Description>d</Description><Arraycode>3</Arraycode><Sequence>\n";
     for (const Measure& m : measures)
-        text += QByteArray("<Measure><Tx>") + QByteArray::number(m.c1) + " " +
-                QByteArray::number(m.c2) + "</Tx><Rx>" + QByteArray::number(m.p1) + " " +
-                QByteArray::number(m.p2) + "</Rx></Measure>\n";
+        text += QByteArray("<Measure><Tx>") + QByteArray::number(m.c1) + " "
+                + QByteArray::number(m.c2) + "</Tx><Rx>" + QByteArray::number(m.p1) + " "
+                + QByteArray::number(m.p2) + "</Rx></Measure>\n";
     return text + "</Sequence></Protocol>";
 }
 

@@ -8,7 +8,8 @@ ExportMenuState exportMenuState(const GUIdata& data, std::size_t viewConfigurati
 {
     ExportMenuState state;
     state.picture = data.protocolviewexists;
-    state.measurements = data.protocolviewexists && viewConfigurations > 0 && !data.optimizerrunning;
+    state.measurements =
+        data.protocolviewexists && viewConfigurations > 0 && !data.optimizerrunning;
     return state;
 }
 

@@ -19,8 +19,8 @@ bool sameLetters(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i]))
+            != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -28,7 +28,8 @@ bool sameLetters(std::string_view a, std::string_view b)
 bool refusedInFileNames(char c)
 {
     const auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7f || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    return u < 0x20 || u == 0x7f
+           || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
 }
 
 }  // namespace

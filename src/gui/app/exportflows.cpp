@@ -53,8 +53,7 @@ void MainWindow::initexportmenu()
 
 void MainWindow::refreshExportMenu()
 {
-    const qv::ExportMenuState state =
-        qv::exportMenuState(model_, protocolViewConfigurationCount());
+    const qv::ExportMenuState state = qv::exportMenuState(model_, protocolViewConfigurationCount());
     exportPictureAction_->setEnabled(state.picture);
     exportMenu_->menuAction()->setEnabled(state.any());
 }
@@ -75,11 +74,12 @@ void MainWindow::exportPictureFlow()
     pictureChoice_ = choice;
 
     const QString suffix = suffixText(choice.format);
-    const QString offered = fromModel(
-        qv::exportFileName(model_.protocolname, "pseudosection", suffix.toStdString()));
-    const std::optional<QString> path = dialogs_.saveFile(
-        QStringLiteral("Export Pseudosection as Picture"),
-        QDir(fromModel(model_.workingdir)).filePath(offered), suffix, pictureFilters(choice.format));
+    const QString offered =
+        fromModel(qv::exportFileName(model_.protocolname, "pseudosection", suffix.toStdString()));
+    const std::optional<QString> path =
+        dialogs_.saveFile(QStringLiteral("Export Pseudosection as Picture"),
+                          QDir(fromModel(model_.workingdir)).filePath(offered), suffix,
+                          pictureFilters(choice.format));
     if (!path)
         return;
     const qv::PictureTarget target = qv::pictureTarget(path->toStdString(), choice.format);
@@ -91,9 +91,10 @@ void MainWindow::exportPictureFlow()
     {
         BusyCursor busy;
         const qv::PictureSize size = choice.size;
-        if (!pictureBytes(target.format, size, title,
-                          [view, size](QPainter& painter) { view->paintPicture(painter, size); },
-                          bytes, error)) {
+        if (!pictureBytes(
+                target.format, size, title,
+                [view, size](QPainter& painter) { view->paintPicture(painter, size); }, bytes,
+                error)) {
             reportWriteFailure(targetPath, error);
             return;
         }

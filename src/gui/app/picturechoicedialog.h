@@ -12,7 +12,9 @@ class QSpinBox;
 class PictureChoiceDialog : public QDialog {
     Q_OBJECT
 public:
-    PictureChoiceDialog(const QString& title, const PictureChoice& initial, QWidget* parent = nullptr);
+    PictureChoiceDialog(const QString& title,
+                        const PictureChoice& initial,
+                        QWidget* parent = nullptr);
 
     PictureChoice choice() const;
 

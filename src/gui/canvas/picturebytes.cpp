@@ -84,8 +84,8 @@ bool pdfBytes(qv::PictureSize size,
     writer.setCreator(QStringLiteral("Ohmlyn QV Protocol Tool"));
     // One point per pixel, no margins: the page is the picture.
     writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Point, QString(),
-                                               QPageSize::ExactMatch),
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size.width, size.height), QPageSize::Point,
+                                               QString(), QPageSize::ExactMatch),
                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter;
     if (!painter.begin(&writer)) {

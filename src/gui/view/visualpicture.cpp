@@ -3,15 +3,21 @@
 
 #include "view/visual.h"
 
+#include <memory>
+
+#include <QGraphicsItem>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include "app/guidata.h"
 #include "canvas/displaylistscene.h"
 #include "export/picturelayout.h"
 #include "view/axes.h"
 #include "view/electrodestrips.h"
+#include "view/eventpump.h"
 #include "view/pointdrawing.h"
 #include "view/pointlayer.h"
+#include "view/progressthrottle.h"
 #include "view/viewframe.h"
 
 namespace {
@@ -29,17 +35,30 @@ void take(ViewLists& lists, qv::StripPicture picture)
     lists.axes.push_back(std::move(picture.axis));
 }
 
-void paintCanvas(QPainter& painter, const QRectF& target, const QColor& background,
-                 const qv::DisplayList& list)
+// Each item is made as the screen's canvas makes it and painted where the canvas would show it,
+// in the list's order; a scene around them would only add its bookkeeping. The window is served
+// between items at a bounded rate.
+void paintCanvas(QPainter& painter,
+                 const QRectF& target,
+                 const QColor& background,
+                 const qv::DisplayList& list,
+                 qv::ProgressThrottle& progress)
 {
     painter.save();
     painter.setClipRect(target);
     painter.fillRect(target, background);
-    DisplayListScene scene;
-    // Drawn once and thrown away: no index to build.
-    scene.setItemIndexMethod(QGraphicsScene::NoIndex);
-    scene.show(list);
-    scene.render(&painter, target, QRectF(QPointF(0, 0), target.size()), Qt::IgnoreAspectRatio);
+    painter.translate(target.topLeft());
+    const QStyleOptionGraphicsItem option;
+    for (const qv::CanvasItem& item : list) {
+        const std::unique_ptr<QGraphicsItem> shown(DisplayListScene::makeItem(item));
+        if (shown) {
+            painter.save();
+            painter.translate(shown->pos());
+            shown->paint(&painter, &option, nullptr);
+            painter.restore();
+        }
+        progress.step();
+    }
     painter.restore();
 }
 
@@ -74,6 +93,8 @@ void Visual::paintPicture(QPainter& painter, const qv::PictureSize& size) const
         }
     }
 
+    EventPump pump;
+    qv::ProgressThrottle progress(&pump);
     for (const qv::PlacedCanvas& canvas : layout.canvases) {
         const auto index = static_cast<std::size_t>(canvas.index);
         const qv::DisplayList* list = nullptr;
@@ -91,8 +112,7 @@ void Visual::paintPicture(QPainter& painter, const qv::PictureSize& size) const
                 list = index < lists.axes.size() ? &lists.axes[index] : nullptr;
                 break;
         }
-        paintCanvas(painter,
-                    QRectF(canvas.x, canvas.y, canvas.size.width, canvas.size.height),
-                    canvasBackground(canvas.role), list ? *list : qv::DisplayList{});
+        paintCanvas(painter, QRectF(canvas.x, canvas.y, canvas.size.width, canvas.size.height),
+                    canvasBackground(canvas.role), list ? *list : qv::DisplayList{}, progress);
     }
 }

@@ -35,8 +35,8 @@ TEST(PictureLayout, CanvasesTileThePictureForEveryViewKind)
                 covered += a.size.width * a.size.height;
                 for (std::size_t j = i + 1; j < layout.canvases.size(); ++j) {
                     const qv::PlacedCanvas& b = layout.canvases[j];
-                    const bool apart = a.x + a.size.width <= b.x || b.x + b.size.width <= a.x ||
-                                       a.y + a.size.height <= b.y || b.y + b.size.height <= a.y;
+                    const bool apart = a.x + a.size.width <= b.x || b.x + b.size.width <= a.x
+                                       || a.y + a.size.height <= b.y || b.y + b.size.height <= a.y;
                     EXPECT_TRUE(apart) << static_cast<int>(kind) << " canvases " << i << ", " << j;
                 }
             }
@@ -47,7 +47,7 @@ TEST(PictureLayout, CanvasesTileThePictureForEveryViewKind)
                 const qv::CanvasSize expected = canvas.role == CanvasRole::Main    ? drawn.main
                                                 : canvas.role == CanvasRole::Strip ? drawn.strip
                                                 : canvas.role == CanvasRole::Axis  ? drawn.axis
-                                                                                   : drawn.depthAxis;
+                                                                                  : drawn.depthAxis;
                 EXPECT_EQ(canvas.size, expected);
             }
             EXPECT_EQ(qv::frameSize(kind, layout.area), size);
@@ -64,13 +64,17 @@ TEST(PictureLayout, CanvasesStandInTheScreenOrder)
         return roles;
     };
     using Roles = std::vector<std::pair<CanvasRole, int>>;
-    EXPECT_EQ(order(ViewKind::Surface), (Roles{{CanvasRole::DepthAxis, 0}, {CanvasRole::Strip, 0},
-                                              {CanvasRole::Axis, 0}, {CanvasRole::Main, 0}}));
+    EXPECT_EQ(order(ViewKind::Surface), (Roles{{CanvasRole::DepthAxis, 0},
+                                               {CanvasRole::Strip, 0},
+                                               {CanvasRole::Axis, 0},
+                                               {CanvasRole::Main, 0}}));
     EXPECT_EQ(order(ViewKind::Borehole),
               (Roles{{CanvasRole::Main, 0}, {CanvasRole::Axis, 0}, {CanvasRole::Strip, 0}}));
-    EXPECT_EQ(order(ViewKind::BoreholePair),
-              (Roles{{CanvasRole::Strip, 0}, {CanvasRole::Axis, 0}, {CanvasRole::Main, 0},
-                     {CanvasRole::Axis, 1}, {CanvasRole::Strip, 1}}));
+    EXPECT_EQ(order(ViewKind::BoreholePair), (Roles{{CanvasRole::Strip, 0},
+                                                    {CanvasRole::Axis, 0},
+                                                    {CanvasRole::Main, 0},
+                                                    {CanvasRole::Axis, 1},
+                                                    {CanvasRole::Strip, 1}}));
     // The surface view's pseudosection lies under the strip and the metre axis, right of the
     // depth axis; the depth axis runs the whole height.
     const qv::PictureLayout surface = qv::pictureLayout(ViewKind::Surface, {800, 600});

@@ -1,0 +1,103 @@
+// The pseudosection exported as a picture with 50,000 data points on the surface view, on the
+// offscreen platform: drawing the view anew at the picture's size and encoding it as PNG (at the
+// screen's size and at 4000 x 3000), SVG and PDF. Each case makes the file's bytes; the write
+// itself is not timed.
+#include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "app/mainwindow.h"
+#include "app/qtdialogs.h"
+#include "benchdatasets.h"
+#include "canvas/picturebytes.h"
+#include "export/picturelayout.h"
+#include "view/pointlayeritem.h"
+#include "view/viewframe.h"
+#include "view/visual.h"
+
+namespace {
+
+constexpr std::size_t pointCount = 50000;
+
+class Window {
+public:
+    Window() : window(dialogs, directory.filePath("settings.ini"))
+    {
+        window.resize(1280, 800);
+        window.show();
+        qv::GUIdata& model = window.model();
+        model.spread.electrodes = 32;
+        model.insertnewcable({.rightofQV = false});
+        for (int i = 1; i < 8; ++i)
+            model.insertnewcable({.rightofQV = true});
+        window.refreshFromModel();
+        window.makenewprotocol();
+        window.tabs()->setCurrentIndex(MainWindow::earthviewTab);
+        QCoreApplication::processEvents();
+        window.model().dataset =
+            benchdatasets::gradientPoints(visual()->model().spearids, pointCount);
+        visual()->reset(false);
+        QCoreApplication::processEvents();
+    }
+
+    Visual* visual() { return window.protocolView(); }
+
+    QTemporaryDir directory;
+    QtDialogs dialogs;
+    MainWindow window;
+};
+
+Window& window()
+{
+    static Window shown;
+    return shown;
+}
+
+void exportPicture(benchmark::State& state, qv::PictureFormat format, qv::PictureSize size)
+{
+    Visual* visual = window().visual();
+    if (size.width == 0)
+        size = qv::frameSize(qv::ViewKind::Surface, visual->area());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string file;
+        QString error;
+        if (!pictureBytes(
+                format, size, QStringLiteral("bench"),
+                [visual, size](QPainter& painter) { visual->paintPicture(painter, size); }, file,
+                error))
+            state.SkipWithError(error.toStdString().c_str());
+        bytes = file.size();
+    }
+    state.counters["points"] = static_cast<double>(visual->currentFrame()->points()->size());
+    state.counters["width"] = size.width;
+    state.counters["height"] = size.height;
+    state.counters["kB"] = static_cast<double>(bytes) / 1024.0;
+}
+
+void BM_PngAtScreenSize(benchmark::State& state)
+{
+    exportPicture(state, qv::PictureFormat::Png, {});
+}
+BENCHMARK(BM_PngAtScreenSize)->Unit(benchmark::kMillisecond);
+
+void BM_PngAt4000x3000(benchmark::State& state)
+{
+    exportPicture(state, qv::PictureFormat::Png, {4000, 3000});
+}
+BENCHMARK(BM_PngAt4000x3000)->Unit(benchmark::kMillisecond);
+
+void BM_SvgAtScreenSize(benchmark::State& state)
+{
+    exportPicture(state, qv::PictureFormat::Svg, {});
+}
+BENCHMARK(BM_SvgAtScreenSize)->Unit(benchmark::kMillisecond);
+
+void BM_PdfAtScreenSize(benchmark::State& state)
+{
+    exportPicture(state, qv::PictureFormat::Pdf, {});
+}
+BENCHMARK(BM_PdfAtScreenSize)->Unit(benchmark::kMillisecond);
+
+}  // namespace
