@@ -4,6 +4,7 @@
 // itself is not timed.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 

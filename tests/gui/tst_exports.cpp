@@ -143,8 +143,8 @@ private:
         fixture.dialogs.queueAnswer(Answer::Ok);  // "Reset Current Protocol and Open New"
         fixture.dialogs.queueOpenFile(path);
         QVERIFY(fixture.clickFileMenu("Open Protocol File"));
-        settle();
         QVERIFY(view(fixture));
+        settle(view(fixture));
         fixture.dialogs.clearQuestions();
     }
 
@@ -153,11 +153,20 @@ private:
         QComboBox* box = visual->optionBar()->showingBox();
         while (box->currentIndex() < index)
             QTest::keyClick(box, Qt::Key_Down);
-        settle();
+        settle(visual);
     }
 
-    // The design view follows a change of its room a moment later; the tests look at it after.
-    static void settle() { QTest::qWait(50); }
+    // The window settles its sizes a moment later and the design view follows with a redraw of
+    // its own; the tests look at the view once its drawing area has stayed the same a while.
+    static void settle(const Visual* visual)
+    {
+        const auto area = [visual] { return QSizeF(visual->area().earthw, visual->area().earthh); };
+        for (int still = 0, round = 0; still < 3 && round < 100; ++round) {
+            const QSizeF before = area();
+            QTest::qWait(30);
+            still = area() == before ? still + 1 : 0;
+        }
+    }
 
     static QRect mainCanvasIn(qv::ViewKind kind, qv::PictureSize size)
     {
@@ -230,7 +239,7 @@ private Q_SLOTS:
             case Start::Finalised:
                 QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
                 QVERIFY(visual->model().finalizing);
-                settle();
+                settle(visual);
                 break;
             case Start::PairView:
                 chooseView(visual, 3);
