@@ -6,7 +6,7 @@
 
 #include "common/numbertext.h"
 #include "common/xmlwriter.h"
-#include "protocol/injectionpositions.h"
+#include "protocol/writtenmeasurements.h"
 #include "spread/spread.h"
 
 namespace qv {
@@ -47,48 +47,19 @@ std::string protocolFileText(const ProtocolFileInput& input)
     xml.textElement("Arraycode", formatInteger(input.arraycode));
     xml.open("Sequence");
 
-    // For each Tx pair, the channel of the k-th Rx pair of that injection: the last channel order
-    // item of that pair whose channel list is long enough decides.
-    std::map<IdPair, std::vector<int>> channelsOf;
-    if (input.channelorder) {
-        for (const ChannelOrderItem& item : *input.channelorder) {
-            std::vector<int>& channels = channelsOf[item.tx];
-            if (channels.size() < item.channels.size())
-                channels.resize(item.channels.size(), 0);
-            std::copy(item.channels.begin(), item.channels.end(), channels.begin());
-        }
-    }
-    const auto addressOf = [&](int id) -> std::optional<int> {
-        if (id == 0)
-            return 0;  // a remote electrode sits on no switch
-        if (id < 1 || static_cast<std::size_t>(id) > input.switchaddresses.size())
-            return std::nullopt;
-        return input.switchaddresses[static_cast<std::size_t>(id - 1)];
-    };
-
     static const Dataset noData;
     const Dataset& dataset = input.dataset ? *input.dataset : noData;
-    InjectionPositions positions(dataset);
+    WrittenMeasurements written(dataset, input.channelorder, input.switchaddresses);
     for (const DatasetEntry& entry : dataset) {
         xml.open("Measure");
         xml.textElement("Tx", formatInteger(entry.tx[0]) + " " + formatInteger(entry.tx[1]));
-        const auto channels = channelsOf.find(entry.tx);
-        const std::vector<std::size_t>& places = positions.next(entry);
-        for (std::size_t i = 0; i < entry.rxpairs.size(); ++i) {
-            const IdPair& pair = entry.rxpairs[i];
-            IdPair written = pair;
-            const std::optional<int> first = addressOf(pair[0]);
-            const std::optional<int> second = addressOf(pair[1]);
-            if (first && second && *second < *first)
-                written = {pair[1], pair[0]};
-            const std::string text = formatInteger(written[0]) + " " + formatInteger(written[1]);
-            const std::size_t k = places[i];
-            if (channels != channelsOf.end() && k < channels->second.size())
-                xml.textElementWithChild("Rx", text, "Channel",
-                                         formatInteger(channels->second[k]));
+        written.forEachRx(entry, [&xml](const IdPair& rx, std::optional<int> channel) {
+            const std::string text = formatInteger(rx[0]) + " " + formatInteger(rx[1]);
+            if (channel)
+                xml.textElementWithChild("Rx", text, "Channel", formatInteger(*channel));
             else
                 xml.textElement("Rx", text);
-        }
+        });
         xml.close("Measure");
     }
     xml.close("Sequence");

@@ -144,8 +144,8 @@ struct RxRead {
 // `Channel` of an Rx are taken, every `SpreadFile`, `Measure` and `Rx`.
 class ProtocolBuilder {
 public:
-    ProtocolBuilder(const std::vector<int>* spreadid, std::size_t measures)
-        : translation_(spreadid)
+    ProtocolBuilder(const std::vector<int>* spreadid, std::size_t measures, bool linksOnly)
+        : translation_(spreadid), linksOnly_(linksOnly)
     {
         content_.dataset.reserve(measures);
         content_.channelorder.reserve(measures);
@@ -168,6 +168,7 @@ public:
 
     bool notProtocol() const { return notProtocol_; }
     bool sawRoot() const { return sawRoot_; }
+    bool stoppedAtSequence() const { return stoppedAtSequence_; }
     ProtocolFileContent take() { return std::move(content_); }
 
     XML_Parser parser = nullptr;
@@ -226,7 +227,16 @@ private:
             parent.collecting = false;
             finishText(parent.role);
         }
-        const Role role = roleOf(name);
+        Role role = roleOf(name);
+        if (linksOnly_ && role == Role::Sequence) {
+            if (!content_.spreadfiles.empty()) {
+                // The links stand before the measurements in every file the program writes.
+                stoppedAtSequence_ = true;
+                XML_StopParser(parser, XML_FALSE);
+                return;
+            }
+            role = Role::Other;  // a link may still follow; the measurements are passed over
+        }
         bool collecting = false;
         switch (role) {
         case Role::Name:
@@ -396,6 +406,8 @@ private:
     ProtocolFileContent content_;
     std::vector<Open> open_;
     std::string text_;
+    bool linksOnly_ = false;
+    bool stoppedAtSequence_ = false;
     bool sawRoot_ = false;
     bool notProtocol_ = false;
     bool firstName_ = true;
@@ -436,12 +448,13 @@ Outcome readOnce(std::string_view text,
                  const char* forcedEncoding,
                  const std::vector<int>* spreadid,
                  WorkPoll* poll,
+                 bool linksOnly,
                  ProtocolFileContent& content)
 {
     std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(forcedEncoding));
     if (!parser)
         return Outcome::NotWellFormed;
-    ProtocolBuilder builder(spreadid, countMeasureTags(text));
+    ProtocolBuilder builder(spreadid, linksOnly ? 0 : countMeasureTags(text), linksOnly);
     builder.parser = parser.get();
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), &ProtocolBuilder::start, &ProtocolBuilder::end);
@@ -460,6 +473,10 @@ Outcome readOnce(std::string_view text,
             != XML_STATUS_OK) {
             if (builder.notProtocol())
                 return Outcome::NotProtocol;
+            if (builder.stoppedAtSequence()) {
+                content = builder.take();
+                return Outcome::Read;
+            }
             const XML_Error code = XML_GetErrorCode(parser.get());
             const bool encoding = code == XML_ERROR_INVALID_TOKEN
                                   || code == XML_ERROR_UNKNOWN_ENCODING
@@ -476,25 +493,41 @@ Outcome readOnce(std::string_view text,
     return Outcome::Read;
 }
 
+ProtocolTextRead readText(std::string_view text,
+                          const std::vector<int>* spreadid,
+                          WorkPoll* poll,
+                          bool linksOnly)
+{
+    ProtocolTextRead read;
+    ProtocolFileContent content;
+    Outcome outcome = readOnce(text, nullptr, spreadid, poll, linksOnly, content);
+    if (outcome == Outcome::NotWellFormedEncoding && !isValidUtf8(text)) {
+        // Bytes that are not UTF-8 under a UTF-8 (or unknown) declaration: an older tool's
+        // code page.
+        const std::string converted = windows1252ToUtf8(text);
+        outcome = readOnce(converted, "UTF-8", spreadid, poll, linksOnly, content);
+    }
+    read.stopped = outcome == Outcome::Stopped;
+    if (outcome == Outcome::Read)
+        read.content = std::move(content);
+    return read;
+}
+
 }  // namespace
 
 ProtocolTextRead readProtocolText(std::string_view text,
                                   const std::vector<int>* spreadid,
                                   WorkPoll* poll)
 {
-    ProtocolTextRead read;
-    ProtocolFileContent content;
-    Outcome outcome = readOnce(text, nullptr, spreadid, poll, content);
-    if (outcome == Outcome::NotWellFormedEncoding && !isValidUtf8(text)) {
-        // Bytes that are not UTF-8 under a UTF-8 (or unknown) declaration: an older tool's
-        // code page.
-        const std::string converted = windows1252ToUtf8(text);
-        outcome = readOnce(converted, "UTF-8", spreadid, poll, content);
-    }
-    read.stopped = outcome == Outcome::Stopped;
-    if (outcome == Outcome::Read)
-        read.content = std::move(content);
-    return read;
+    return readText(text, spreadid, poll, false);
+}
+
+std::optional<std::vector<std::string>> readProtocolSpreadFiles(std::string_view text)
+{
+    std::optional<ProtocolFileContent> content = readText(text, nullptr, nullptr, true).content;
+    if (!content)
+        return std::nullopt;
+    return std::move(content->spreadfiles);
 }
 
 std::optional<ProtocolFileContent> xmltodata(std::string_view text,

@@ -50,4 +50,9 @@ ProtocolTextRead readProtocolText(std::string_view text,
                                   const std::vector<int>* spreadid,
                                   WorkPoll* poll);
 
+// The Spread files a Protocol file links, in file order, read from the head of its text: once a
+// link is found the read ends where the measurements begin. nullopt when the text is not a
+// Protocol file.
+std::optional<std::vector<std::string>> readProtocolSpreadFiles(std::string_view text);
+
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "generation/depthevaluator.h"
 #include "generation/geometry.h"
 #include "spread/spread.h"
+#include "view/measurementfiling.h"
 
 namespace qv {
 
@@ -301,85 +302,11 @@ void VisualModel::computespearconfigs(const Dataset& dataset)
     for (auto& configs : boreboreconfigs)
         configs.clear();
 
-    struct Place {
-        int borehole = -1;  // -1: a surface electrode
-        std::size_t index = 0;
-    };
-    std::unordered_map<int, Place> places;
-    for (std::size_t index = 0; index < spearids.size(); ++index)
-        places.try_emplace(spearids[index], Place{-1, index});
-    for (int i = 0; i < boreholeCount(); ++i) {
-        const std::vector<int>& ids = borelogspearids[static_cast<std::size_t>(i)];
-        for (std::size_t index = 0; index < ids.size(); ++index)
-            places.try_emplace(ids[index], Place{i, index});
-    }
-    std::vector<std::unordered_map<int, std::size_t>> pairIndex(boreborespearids.size());
-    for (std::size_t k = 0; k < boreborespearids.size(); ++k)
-        for (std::size_t index = 0; index < boreborespearids[k].size(); ++index)
-            pairIndex[k].try_emplace(boreborespearids[k][index], index);
-
-    for (const DatasetEntry& entry : dataset) {
-        for (const IdPair& rx : entry.rxpairs) {
-            std::array<int, 4> ids{entry.tx[0], rx[0], rx[1], entry.tx[1]};
-            // Normal form, decided on the ids: id 0 is the remote electrode.
-            if (ids[C1] == 0)
-                std::swap(ids[C1], ids[C2]);
-            if (ids[P2] == 0)
-                std::swap(ids[P1], ids[P2]);
-
-            std::array<Place, 4> placed{};
-            bool known = true;
-            bool onSurface = false;
-            int lowest = -1;
-            int highest = -1;
-            for (int slot = 0; slot < 4 && known; ++slot) {
-                if (ids[slot] == 0)
-                    continue;
-                const auto found = places.find(ids[slot]);
-                known = found != places.end();
-                if (!known)
-                    break;
-                placed[slot] = found->second;
-                const int hole = found->second.borehole;
-                if (hole < 0) {
-                    onSurface = true;
-                    continue;
-                }
-                lowest = lowest < 0 ? hole : std::min(lowest, hole);
-                highest = std::max(highest, hole);
-            }
-            // Electrodes the views lack, a mix of surface and borehole electrodes, or no
-            // electrode on the line at all: the measurement has no view.
-            const bool inBoreholes = lowest >= 0;
-            if (!known || (onSurface && inBoreholes) || (!onSurface && !inBoreholes))
-                continue;
-
-            Configuration configuration{};
-            if (onSurface || lowest == highest) {
-                const std::vector<double>& positions =
-                    onSurface ? singlespears : borelogsingles[static_cast<std::size_t>(lowest)];
-                for (int slot = 0; slot < 4; ++slot)
-                    configuration[slot] = ids[slot] == 0 ? remote : positions[placed[slot].index];
-                (onSurface ? spearconfigs : borelogconfigs[static_cast<std::size_t>(lowest)])
-                    .push_back(configuration);
-                continue;
-            }
-            const std::size_t k = static_cast<std::size_t>(pairViewNumber(highest, lowest));
-            bool inPair = true;
-            for (int slot = 0; slot < 4; ++slot) {
-                if (ids[slot] == 0) {
-                    configuration[slot] = remote;
-                    continue;
-                }
-                const auto found = pairIndex[k].find(ids[slot]);
-                inPair = inPair && found != pairIndex[k].end();
-                if (inPair)
-                    configuration[slot] = boreboresingles[k][found->second];
-            }
-            if (inPair)
-                boreboreconfigs[k].push_back(configuration);
-        }
-    }
+    const MeasurementFiling filing(*this);
+    for (const DatasetEntry& entry : dataset)
+        for (const IdPair& rx : entry.rxpairs)
+            if (std::optional<FiledMeasurement> filed = filing.file(entry.tx, rx))
+                configsOf(filed->view).push_back(filed->configuration);
     computegeomfactors();
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,32 @@ TEST(ProtocolFile, ReadReportsItsProgressAndStopsWhenAsked)
     EXPECT_TRUE(stopped.stopped);
     EXPECT_FALSE(stopped.content.has_value());
     EXPECT_LT(early.lastDone, text.size());
+}
+
+TEST(ProtocolFile, SpreadFilesAreReadFromTheHeadOfTheText)
+{
+    using Links = std::optional<std::vector<std::string>>;
+    struct Case {
+        const char* text;
+        Links links;
+    };
+    const Case cases[] = {
+        {exampleText, std::vector<std::string>{"S.xml"}},
+        // Found before the measurements, the links are all there is to read: what follows is
+        // not looked at.
+        {"<Protocol><SpreadFile>A.xml</SpreadFile><SpreadFile>B.xml</SpreadFile>"
+         "<Sequence><Measure><Tx>1 2</Tx><Rx>3 4</Rx></Measure>",
+         std::vector<std::string>{"A.xml", "B.xml"}},
+        // A link after the measurements still counts.
+        {"<Protocol><Sequence><Measure><Tx>1 2</Tx><Rx>3 4</Rx></Measure></Sequence>"
+         "<SpreadFile>Late.xml</SpreadFile></Protocol>",
+         std::vector<std::string>{"Late.xml"}},
+        {"<Protocol><Sequence/></Protocol>", std::vector<std::string>{}},
+        {"<Spread><SpreadFile>S.xml</SpreadFile></Spread>", std::nullopt},
+        {"<Protocol><Name>", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qv::readProtocolSpreadFiles(c.text), c.links) << c.text;
 }
 
 TEST(ProtocolSpreadTest, ListsUnusedAndMissingIds)

@@ -1,0 +1,49 @@
+// qv-protocol: statistics, order optimisation, checks and exports of Protocol files from the
+// shell. Exit status 0 on success, 1 for bad input, 2 for a command line that cannot be read.
+#include <csignal>
+#include <exception>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "commands.h"
+
+int main(int argc, char** argv)
+{
+    CLI::App app{
+        "Protocols of the QV instrument without the window: statistics, order "
+        "optimisation, checks against a spread, and exports for inversion software.",
+        "qv-protocol"};
+    app.require_subcommand(1);
+    app.fallthrough(false);
+
+    // A file size limit then shows as a write that fails with its reason, not as a killed process.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    CommandAction action;
+    addStatsCommand(app, action);
+    addOptimizeCommand(app, action);
+    addCheckCommand(app, action);
+    addExportCommand(app, action);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForAllHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "qv-protocol: " << error.what() << " (see qv-protocol --help)\n";
+        return 2;
+    }
+
+    try {
+        return action ? action() : 2;
+    } catch (const InputError& error) {
+        std::cerr << "qv-protocol: " << error.what() << "\n";
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "qv-protocol: not enough memory\n";
+        return 1;
+    }
+}

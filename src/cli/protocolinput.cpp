@@ -1,0 +1,50 @@
+#include "protocolinput.h"
+
+#include <iostream>
+
+#include "app/protocolopening.h"
+#include "commands.h"
+#include "common/settingsfile.h"
+#include "protocol/protocolfile.h"
+#include "protocol/protocolreader.h"
+
+void openSpread(qv::GUIdata& data, const std::string& spreadPath)
+{
+    if (std::optional<std::string> problem = qv::openSpreadFile(data, spreadPath))
+        throw InputError(spreadPath, *problem);
+}
+
+std::string linkedSpreadPath(const std::string& protocolPath, std::string_view text)
+{
+    const std::optional<std::vector<std::string>> linked = qv::readProtocolSpreadFiles(text);
+    if (!linked)
+        throw InputError(protocolPath, qv::notProtocolProblem(text));
+    if (linked->empty() || linked->front().empty())
+        throw InputError(protocolPath, "links no Spread file; name one with --spread");
+    return qv::directoryOfPath(protocolPath) + "/" + linked->front();
+}
+
+std::unique_ptr<OpenedProtocol> openProtocol(const std::string& protocolPath,
+                                             const std::string& spreadPath)
+{
+    auto opened = std::make_unique<OpenedProtocol>();
+    opened->protocolPath = protocolPath;
+    std::string text;
+    if (std::optional<std::string> problem = qv::readProtocolFile(protocolPath, text))
+        throw InputError(protocolPath, *problem);
+    opened->spreadPath = spreadPath.empty() ? linkedSpreadPath(protocolPath, text) : spreadPath;
+    openSpread(opened->data, opened->spreadPath);
+
+    qv::ProtocolFileContent content;
+    if (std::optional<std::string> problem =
+            qv::readProtocolAgainstSpread(opened->data, text, content))
+        throw InputError(protocolPath, *problem + " (" + opened->spreadPath + ")");
+    // The window reports such Measures in a message; here they are a warning on one line.
+    if (const std::size_t dropped = content.dropped.total(); dropped > 0)
+        std::cerr << "qv-protocol: " << protocolPath << ": warning: " << dropped
+                  << " of its measures are left out: they cannot be read or name electrodes the "
+                     "Spread file lacks (see qv-protocol check)\n";
+    opened->arraycode = content.arraycode.value_or(-1);
+    opened->data.takeProtocolFile(std::move(content), false);
+    return opened;
+}

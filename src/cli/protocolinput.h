@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/guidata.h"
+
+namespace qv {
+class VisualModel;
+}
+
+// A Protocol file opened over its Spread file as the window opens them: first the Spread file,
+// then the Protocol file against it.
+struct OpenedProtocol {
+    qv::GUIdata data{""};
+    std::string protocolPath;
+    std::string spreadPath;
+    int arraycode = -1;  // the file's `Arraycode`, -1 when it has none
+};
+
+// Opens `protocolPath` over `spreadPath`, or, when that is empty, over the first Spread file the
+// protocol links, looked for beside the protocol. Throws `InputError` naming the file at fault.
+std::unique_ptr<OpenedProtocol> openProtocol(const std::string& protocolPath,
+                                             const std::string& spreadPath);
+
+// The first Spread file the protocol's text links, looked for beside the protocol. Throws
+// `InputError` when the text is not a Protocol file or links none.
+std::string linkedSpreadPath(const std::string& protocolPath, std::string_view text);
+
+// Opens a Spread file alone into fresh program data. Throws `InputError`.
+void openSpread(qv::GUIdata& data, const std::string& spreadPath);

@@ -1,0 +1,102 @@
+// stats: the overview's statistics and execution times of a Protocol file.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/protocolopening.h"
+#include "app/statistics.h"
+#include "commands.h"
+#include "protocolinput.h"
+#include "textoutput.h"
+#include "view/visualmodel.h"
+
+namespace {
+
+struct StatsOptions {
+    std::string protocol;
+    std::string spread;
+    int channels = 0;
+    std::string stacks;
+    std::string acqtime;
+    std::string delaytime;
+    std::string ipofftime;
+    bool json = false;
+};
+
+int runStats(const StatsOptions& options)
+{
+    if (options.channels != 0 && options.channels != 4 && options.channels != 8
+        && options.channels != 12)
+        throw InputError("--channels", "the channel count " + std::to_string(options.channels)
+                                           + " is not one of 0, 4, 8 and 12");
+    const std::unique_ptr<OpenedProtocol> opened = openProtocol(options.protocol, options.spread);
+    qv::GUIdata& data = opened->data;
+    data.loadchanneltestlists();
+    data.channeltype = options.channels;
+    data.stackamount = options.stacks;
+    data.acqtime = options.acqtime;
+    data.delaytime = options.delaytime;
+    data.ipofftime = options.ipofftime;
+
+    const std::unique_ptr<qv::VisualModel> view = qv::protocolViewModel(data);
+    qv::writemasterstats(data, *view);
+    qv::computetimings(data);
+    const qv::ProtocolStatistics& shown = data.statistics;
+
+    if (!options.json) {
+        std::cout << "Amount of current injections in protocol: " << shown.currentinjectionstats
+                  << "\nAmount of data points in protocol: " << shown.datapointstats
+                  << "\nAverage amount of data points pr. current injection: " << shown.averagetxrx
+                  << "\nEstimated execution time of protocol in RES Measure Mode: "
+                  << shown.executiontime
+                  << "\nEstimated execution time of protocol in IP Measure Mode: "
+                  << shown.ipexecutiontime << "\n";
+        return 0;
+    }
+    // A value the window leaves empty or shows as "Not Available" is null.
+    const auto value = [](const std::string& text, bool number) {
+        if (text.empty() || text == qv::notAvailableText)
+            return std::string("null");
+        return number ? text : jsonString(text);
+    };
+    std::cout << "{\n  \"protocol\": " << jsonString(opened->protocolPath)
+              << ",\n  \"spread\": " << jsonString(opened->spreadPath)
+              << ",\n  \"channels\": " << options.channels
+              << ",\n  \"injections\": " << value(shown.currentinjectionstats, true)
+              << ",\n  \"datapoints\": " << value(shown.datapointstats, true)
+              << ",\n  \"average\": " << value(shown.averagetxrx, true)
+              << ",\n  \"resTime\": " << value(shown.executiontime, false)
+              << ",\n  \"ipTime\": " << value(shown.ipexecutiontime, false) << "\n}\n";
+    return 0;
+}
+
+}  // namespace
+
+void addStatsCommand(CLI::App& app, CommandAction& action)
+{
+    auto options = std::make_shared<StatsOptions>();
+    CLI::App* command =
+        app.add_subcommand("stats", "Print the statistics and execution times of a Protocol file");
+    command->footer(
+        "Print the overview's statistics of a Protocol file: current injections, data points, "
+        "their average, and the estimated execution time in RES and IP measure mode. The "
+        "timing values are read as the overview's entries read them; one that cannot be read "
+        "gives \"Not Available\".");
+    command->add_option("protocol", options->protocol, "the Protocol file")->required();
+    command->add_option("--spread", options->spread,
+                        "the Spread file (default: the first Spread file the protocol links, "
+                        "beside the protocol)");
+    command
+        ->add_option("--channels", options->channels,
+                     "receiver channels for the splitting estimate: 0 (no splittings), 4, 8 "
+                     "or 12")
+        ->default_val(0);
+    command->add_option("--stacks", options->stacks, "amount of stacks, a whole number");
+    command->add_option("--acq", options->acqtime, "acquisition time in seconds");
+    command->add_option("--delay", options->delaytime, "delay time in seconds");
+    command->add_option("--ip-off", options->ipofftime, "IP off time in seconds");
+    command->add_flag("--json", options->json, "print the values as a JSON object");
+    command->callback([options, &action] { action = [options] { return runStats(*options); }; });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/guidata.h"
+#include "common/xmltree.h"
+#include "protocol/protocolfile.h"
+#include "protocol/protocolreader.h"
+
+namespace qv {
+
+class VisualModel;
+
+// Opening Spread and Protocol files the way the File menu does, for a caller without a window.
+// Each returns what is wrong as one line, or nothing when the file was taken.
+
+// Reads and parses a file; `kind` names it in the problem ("spread", "protocol").
+std::optional<std::string> parseXmlFile(const std::string& path,
+                                        const char* kind,
+                                        XmlDocument& document);
+
+// "Open Spread File" into the freshly made or reset `data`: the document is read, the spread
+// exists and the fresh-open rules of the layout redraw run (a spread whose slots all stand at one
+// X gets its coordinates). On failure `data` is left as it was.
+std::optional<std::string> openSpreadFile(GUIdata& data, const std::string& path);
+
+// Reads the whole text of a Protocol file.
+std::optional<std::string> readProtocolFile(const std::string& path, std::string& text);
+
+// Why a text the Protocol reader refused is not a Protocol file, as one line.
+std::string notProtocolProblem(std::string_view text);
+
+// Reads a Protocol file's text against the open spread as "Open Protocol File" does: the ids are
+// translated by the Spread file's ids while they apply, and a file that names electrodes the
+// spread lacks is refused. `data` is not changed; `takeProtocolFile` takes the content.
+std::optional<std::string> readProtocolAgainstSpread(const GUIdata& data,
+                                                     std::string_view text,
+                                                     ProtocolFileContent& content);
+
+// The design view's model of the protocol held by `data`: the electrode lists of every view and
+// the dataset filed into them, so that statistics and geometry are those the window shows.
+std::unique_ptr<VisualModel> protocolViewModel(const GUIdata& data);
+
+}  // namespace qv
