@@ -45,8 +45,13 @@ int main(int argc, char** argv)
             channels.push_back(std::move(item));
         }
 
-    qv::ProtocolFileInput input{"All combinations", "64 electrodes", {"line64.xml"}, 11,
-                                &dataset, &channels, qv::switchAddressTable(spread)};
+    qv::ProtocolFileInput input{"All combinations",
+                                "64 electrodes",
+                                {"line64.xml"},
+                                11,
+                                &dataset,
+                                &channels,
+                                qv::switchAddressTable(spread)};
     std::string error;
     if (!qv::writeFileAtomically(folder + "/line64.xml", qv::spreadFileText(spread), error)
         || !qv::writeFileAtomically(folder + "/large.xml", qv::protocolFileText(input), error)) {

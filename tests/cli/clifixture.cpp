@@ -4,14 +4,16 @@ namespace qvtest {
 
 std::string lineSpreadText(const LineOptions& options)
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Spread>\n<Name>Line</Name>\n"
-                       "<Description>test line</Description>\n<Rollalong><X>"
-                       + std::to_string(options.electrodes) + "</X></Rollalong>\n<Cable><Name>1</Name>\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Spread>\n<Name>Line</Name>\n"
+        "<Description>test line</Description>\n<Rollalong><X>"
+        + std::to_string(options.electrodes) + "</X></Rollalong>\n<Cable><Name>1</Name>\n";
     for (int id = 1; id <= options.electrodes; ++id) {
         bool inactive = false;
         for (int off : options.inactive)
             inactive = inactive || off == id;
-        text += "<Electrode><Id>" + std::to_string(id) + "</Id><X>" + std::to_string(id - 1) + ".0</X>";
+        text +=
+            "<Electrode><Id>" + std::to_string(id) + "</Id><X>" + std::to_string(id - 1) + ".0</X>";
         if (id == 3 && options.yOfThird != 0.0)
             text += "<Y>" + std::to_string(options.yOfThird) + "</Y>";
         text += "<Name>1-" + std::to_string(id) + "</Name><SwitchAddress>"
@@ -21,11 +23,13 @@ std::string lineSpreadText(const LineOptions& options)
     if (options.remoteC2 || options.remoteP2) {
         text += "<Cable><Name>QV Panel</Name>\n";
         if (options.remoteC2)
-            text += "<Electrode><Id>102</Id><Name>C2 Current</Name><SwitchId>0</SwitchId>"
-                    "<SwitchAddress>2</SwitchAddress></Electrode>\n";
+            text +=
+                "<Electrode><Id>102</Id><Name>C2 Current</Name><SwitchId>0</SwitchId>"
+                "<SwitchAddress>2</SwitchAddress></Electrode>\n";
         if (options.remoteP2)
-            text += "<Electrode><Id>104</Id><Name>P2 Potential</Name><SwitchId>0</SwitchId>"
-                    "<SwitchAddress>4</SwitchAddress></Electrode>\n";
+            text +=
+                "<Electrode><Id>104</Id><Name>P2 Potential</Name><SwitchId>0</SwitchId>"
+                "<SwitchAddress>4</SwitchAddress></Electrode>\n";
         text += "</Cable>\n";
     }
     return text + "</Spread>\n";
@@ -33,8 +37,9 @@ std::string lineSpreadText(const LineOptions& options)
 
 std::string protocolText(const std::string& spreadLink, const std::vector<FileMeasure>& measures)
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol>\n<Name>P</Name>\n"
-                       "<Description>D</Description>\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol>\n<Name>P</Name>\n"
+        "<Description>D</Description>\n";
     if (!spreadLink.empty())
         text += "<SpreadFile>" + spreadLink + "</SpreadFile>\n";
     text += "<Arraycode>11</Arraycode>\n<Sequence>\n";

@@ -12,16 +12,16 @@
 namespace qvtest {
 
 struct FileMeasure {
-    std::string tx;                // "1 4"
-    std::vector<std::string> rx;   // "2 3", or "2 3|1" for a pair with channel 1
+    std::string tx;               // "1 4"
+    std::vector<std::string> rx;  // "2 3", or "2 3|1" for a pair with channel 1
 };
 
 struct LineOptions {
     int electrodes = 16;
-    std::vector<int> inactive;     // electrode ids written with switch address 0
+    std::vector<int> inactive;  // electrode ids written with switch address 0
     bool remoteC2 = false;
     bool remoteP2 = false;
-    double yOfThird = 0.0;         // Y of electrode 3
+    double yOfThird = 0.0;  // Y of electrode 3
 };
 
 // One surface cable: ids 1 to n, X 0 to n - 1, switch addresses 1 to n, then the panel cable

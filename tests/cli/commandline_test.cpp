@@ -19,8 +19,11 @@ std::size_t lines(const std::string& text)
 
 TEST(CommandLineHelp, EveryCommandExplainsItself)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--help"}, {"stats", "--help"}, {"optimize", "--help"}, {"check", "-h"}, {"export", "--help"}};
+    const std::vector<std::vector<std::string>> cases = {{"--help"},
+                                                         {"stats", "--help"},
+                                                         {"optimize", "--help"},
+                                                         {"check", "-h"},
+                                                         {"export", "--help"}};
     for (const auto& args : cases) {
         const CliResult result = runCli(args);
         SCOPED_TRACE(args.front());
@@ -79,7 +82,8 @@ TEST_F(CommandLineInput, BadInputExitsWithOneAndOneLineNamingTheFileAndTheProble
          protocol + ": is not a valid spread file: the root element is not Spread"},
         {{"stats", protocol, "--spread", path("broken.xml")},
          path("broken.xml") + ": is not a valid spread file: *"},
-        {{"stats", spread}, spread + ": is not a valid protocol file: the root element is not Protocol"},
+        {{"stats", spread},
+         spread + ": is not a valid protocol file: the root element is not Protocol"},
         {{"check", path("unlinked.xml")},
          path("unlinked.xml") + ": links no Spread file; name one with --spread"},
         {{"export", path("far.xml"), "-o", path("out.csv")},

@@ -34,11 +34,9 @@ const std::vector<FileMeasure> measures = {
 // Wenner 2 pi a; the Schlumberger-like 1 7 / 3 5 and both pole arrays 4 pi a; 1 7 / 2 4 has
 // 1/AM - 1/AN + 1/BN - 1/BM = 0.8 / a.
 const std::vector<Row> expectedRows = {
-    {1, 1, 4, 2, 3, 2 * pi * spacing, "1"},
-    {2, 1, 7, 3, 5, 4 * pi * spacing, "2"},
-    {2, 1, 7, 2, 4, 2 * pi * spacing / 0.8, ""},
-    {3, 1, 0, 2, 3, 4 * pi * spacing, ""},
-    {4, 5, 8, 0, 6, 4 * pi * spacing, ""},
+    {1, 1, 4, 2, 3, 2 * pi* spacing, "1"},      {2, 1, 7, 3, 5, 4 * pi* spacing, "2"},
+    {2, 1, 7, 2, 4, 2 * pi* spacing / 0.8, ""}, {3, 1, 0, 2, 3, 4 * pi* spacing, ""},
+    {4, 5, 8, 0, 6, 4 * pi* spacing, ""},
 };
 
 // Where electrode id stands: X = id - 1 steps, electrode 3 half a step across the line.
@@ -156,8 +154,8 @@ TEST_F(Exports, AWriteThatFailsKeepsTheOldFileAndSaysWhy)
     const std::string old = write("m.csv", "the old export\n");
 
     // A file size limit of 1 KB lets the export fail part way, as a full disk would.
-    const CliResult result = runShell("trap '' XFSZ; ulimit -f 2; exec \"$QV\" export '" + large
-                                      + "' -o '" + old + "'");
+    const CliResult result =
+        runShell("trap '' XFSZ; ulimit -f 2; exec \"$QV\" export '" + large + "' -o '" + old + "'");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "qv-protocol: " + old + ": cannot be written: File too large\n");
     EXPECT_EQ(readText(old), "the old export\n");

@@ -52,7 +52,8 @@ TEST_F(ProtocolCommands, StatsShowsTheOverviewsValuesAndTimes)
               "Estimated execution time of protocol in IP Measure Mode: 0:00:45\n");
 
     // Without splittings; stacks that are no whole number make both times unavailable.
-    const CliResult plain = runCli({"stats", protocol, "--stacks", "2.5", "--acq", "1", "--delay", "0"});
+    const CliResult plain =
+        runCli({"stats", protocol, "--stacks", "2.5", "--acq", "1", "--delay", "0"});
     EXPECT_EQ(plain.status, 0);
     EXPECT_THAT(plain.out, HasSubstr("Amount of current injections in protocol: 1\n"));
     EXPECT_THAT(plain.out, HasSubstr("injection: 10.0\n"));
@@ -62,8 +63,8 @@ TEST_F(ProtocolCommands, StatsShowsTheOverviewsValuesAndTimes)
 TEST_F(ProtocolCommands, StatsAsJsonGivesNumbersAndNullForWhatIsNotAvailable)
 {
     const std::string protocol = tenPairsOnOneInjection();
-    const CliResult result = runCli({"stats", protocol, "--json", "--channels", "4", "--stacks", "2",
-                                     "--acq", "1", "--delay", "0.5"});
+    const CliResult result = runCli({"stats", protocol, "--json", "--channels", "4", "--stacks",
+                                     "2", "--acq", "1", "--delay", "0.5"});
     EXPECT_EQ(result.status, 0) << result.err;
     // Read back by a plain key-value scan, not by the program's own code.
     std::map<std::string, std::string> values;
@@ -102,8 +103,8 @@ double measureAfter(const std::string& out, const std::string& label)
 TEST_F(ProtocolCommands, OptimizeWritesTheSameMeasurementsInABetterOrderReproducibly)
 {
     const std::string protocol = wennerLine();
-    const std::vector<std::string> args = {"optimize", protocol, "-o", path("a.xml"),
-                                           "--steps", "40", "--seed", "7"};
+    const std::vector<std::string> args = {"optimize", protocol, "-o",     path("a.xml"),
+                                           "--steps",  "40",     "--seed", "7"};
     const CliResult first = runCli(args);
     ASSERT_EQ(first.status, 0) << first.err;
     std::vector<std::string> again = args;
@@ -128,12 +129,11 @@ TEST_F(ProtocolCommands, OptimizeWritesTheSameMeasurementsInABetterOrderReproduc
 TEST_F(ProtocolCommands, CheckListsEveryElectrodeThatDoesNotFit)
 {
     write("holes.xml", lineSpreadText({.inactive = {5}}));
-    const std::string protocol = write(
-        "p.xml", protocolText("holes.xml", {{"1 4", {"2 3"}},
-                                            {"4 7", {"5 6", "2 3"}},
-                                            {"1 0", {"2 3"}},
-                                            {"1 4", {"20 3"}},
-                                            {"1", {"2 3"}}}));
+    const std::string protocol = write("p.xml", protocolText("holes.xml", {{"1 4", {"2 3"}},
+                                                                           {"4 7", {"5 6", "2 3"}},
+                                                                           {"1 0", {"2 3"}},
+                                                                           {"1 4", {"20 3"}},
+                                                                           {"1", {"2 3"}}}));
     const CliResult result = runCli({"check", protocol});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out,
@@ -144,7 +144,8 @@ TEST_F(ProtocolCommands, CheckListsEveryElectrodeThatDoesNotFit)
               "electrode 20: is not an electrode of the spread (1 measurement)\n"
               "Warning: Not all spread file electrodes used in Protocol file: 8 9 10 11 12 13 14 15 16\n"
               "does not fit\n");
-    EXPECT_EQ(result.err, "qv-protocol: " + protocol + ": does not fit the spread " + path("holes.xml") + "\n");
+    EXPECT_EQ(result.err,
+              "qv-protocol: " + protocol + ": does not fit the spread " + path("holes.xml") + "\n");
 
     // The same spread with Remote C2 and a protocol on its active electrodes fits.
     write("remote.xml", lineSpreadText({.remoteC2 = true}));

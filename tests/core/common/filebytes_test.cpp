@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path()
-              / ("qv-filebytes-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              / ("qv-filebytes-"
+                 + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
