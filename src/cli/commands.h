@@ -21,6 +21,7 @@ public:
     }
 };
 
+void addGenerateCommand(CLI::App& app, CommandAction& action);
 void addStatsCommand(CLI::App& app, CommandAction& action);
 void addOptimizeCommand(CLI::App& app, CommandAction& action);
 void addCheckCommand(CLI::App& app, CommandAction& action);

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
 
     CommandAction action;
+    addGenerateCommand(app, action);
     addStatsCommand(app, action);
     addOptimizeCommand(app, action);
     addCheckCommand(app, action);

@@ -19,11 +19,9 @@ std::size_t lines(const std::string& text)
 
 TEST(CommandLineHelp, EveryCommandExplainsItself)
 {
-    const std::vector<std::vector<std::string>> cases = {{"--help"},
-                                                         {"stats", "--help"},
-                                                         {"optimize", "--help"},
-                                                         {"check", "-h"},
-                                                         {"export", "--help"}};
+    const std::vector<std::vector<std::string>> cases = {
+        {"--help"},      {"stats", "--help"},  {"optimize", "--help"},
+        {"check", "-h"}, {"export", "--help"}, {"generate", "--help"}};
     for (const auto& args : cases) {
         const CliResult result = runCli(args);
         SCOPED_TRACE(args.front());
@@ -34,7 +32,7 @@ TEST(CommandLineHelp, EveryCommandExplainsItself)
     }
     // The top level names every command.
     const std::string top = runCli({"--help"}).out;
-    for (const char* command : {"stats", "optimize", "check", "export"})
+    for (const char* command : {"generate", "stats", "optimize", "check", "export"})
         EXPECT_THAT(top, HasSubstr(command));
 }
 
@@ -84,6 +82,10 @@ TEST_F(CommandLineInput, BadInputExitsWithOneAndOneLineNamingTheFileAndTheProble
          path("broken.xml") + ": is not a valid spread file: *"},
         {{"stats", spread},
          spread + ": is not a valid protocol file: the root element is not Protocol"},
+        {{"generate", path("missing.xml"), "--array", "Wenner", "-o", path("g.xml")},
+         path("missing.xml") + ": cannot be read: No such file or directory"},
+        {{"generate", protocol, "--array", "Wenner", "-o", path("g.xml")},
+         protocol + ": is not a valid spread file: the root element is not Spread"},
         {{"check", path("unlinked.xml")},
          path("unlinked.xml") + ": links no Spread file; name one with --spread"},
         {{"export", path("far.xml"), "-o", path("out.csv")},

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "generation/cableentries.h"
+#include "generation/channelcapacity.h"
 #include "generation/datasetgeneration.h"
 #include "generation/depthevaluator.h"
 #include "generation/geometry.h"
@@ -162,64 +163,6 @@ struct CurrentPairHash {
     }
 };
 
-CurrentPair currentPairOf(const Configuration& configuration)
-{
-    return {canonical(configuration[C1]), canonical(configuration[C2])};
-}
-
-// The switch address of each electrode position of the current view (the first electrode at a
-// position answers); a remote electrode has 0.
-class SwitchLookup {
-public:
-    SwitchLookup(const std::vector<double>& positions, const std::vector<int>& switches)
-    {
-        for (std::size_t i = 0; i < positions.size() && i < switches.size(); ++i)
-            switchOf_.try_emplace(canonical(positions[i]), switches[i]);
-    }
-    int operator()(double position) const
-    {
-        if (isRemote(position))
-            return 0;
-        const auto found = switchOf_.find(canonical(position));
-        return found == switchOf_.end() ? 0 : found->second;
-    }
-
-private:
-    std::unordered_map<double, int> switchOf_;
-};
-
-// Rx map: for each ordered current pair of the view, its Rx pairs as switch addresses, the
-// stored ones first, then those accepted by this selection.
-using RxMap = std::unordered_map<CurrentPair, std::vector<RxPair>, CurrentPairHash>;
-
-RxMap buildRxMap(const std::vector<Configuration>& stored, const SwitchLookup& switchOf)
-{
-    RxMap map;
-    for (const Configuration& configuration : stored)
-        map[currentPairOf(configuration)].push_back(
-            {switchOf(configuration[P1]), switchOf(configuration[P2])});
-    return map;
-}
-
-// The channels of the entry's pairs in the entry's order: the switch matrix reports them in the
-// order in which it assigned the pairs.
-std::vector<int> channelsInEntryOrder(const std::vector<RxPair>& entry,
-                                      const SwitchMatrixResult& result)
-{
-    std::vector<int> channels;
-    std::vector<bool> used(result.pairs.size(), false);
-    for (const RxPair& pair : entry) {
-        for (std::size_t j = 0; j < result.pairs.size(); ++j) {
-            if (used[j] || result.pairs[j] != pair || j >= result.channels.size())
-                continue;
-            used[j] = true;
-            channels.push_back(result.channels[j]);
-            break;
-        }
-    }
-    return channels;
-}
-
 class Selector {
 public:
     Selector(VisualModel& view,
@@ -229,8 +172,7 @@ public:
         : view_(view),
           context_(context),
           request_(request),
-          progress_(progress),
-          switchOf_(view.positionsOf(view.curshow), view.switchesOf(view.curshow))
+          progress_(progress)
     {
     }
 
@@ -242,19 +184,14 @@ private:
     std::optional<std::vector<std::size_t>> dropKnown();
     std::vector<std::size_t> byFactor(const std::vector<std::size_t>& kept) const;
     std::optional<std::vector<Configuration>> walk(const std::vector<std::size_t>& order);
-    bool fitsExistingInjection(const Configuration& candidate);
-    bool fitsChannels(const Configuration& configuration);
     std::optional<std::vector<Configuration>> limitByBlocks(std::vector<Configuration> selection,
                                                             const BlockGrid& grid);
-    void record(const CurrentPair& tx, const std::vector<RxPair>& entry,
-                const SwitchMatrixResult& result);
 
     VisualModel& view_;
     const SelectionContext& context_;
     const RestrictionRequest& request_;
     Progress* progress_;
-    SwitchLookup switchOf_;
-    RxMap rxmap_;
+    std::optional<ChannelCapacity> capacity_;
 };
 
 RestrictionResult Selector::run()
@@ -271,7 +208,7 @@ RestrictionResult Selector::run()
         request_.limitBlocks ? blockGridOfView(view_, request_.blocks) : BlockGrid{};
 
     if (channelTest())
-        rxmap_ = buildRxMap(view_.configsOf(view_.curshow), switchOf_);
+        capacity_.emplace(view_, context_, request_.channeltype);
     shiftIntoBorehole();
 
     const std::optional<std::vector<std::size_t>> kept = dropKnown();
@@ -390,65 +327,12 @@ std::optional<std::vector<Configuration>> Selector::walk(const std::vector<std::
             continue;
         if (!cables.empty() && !buildoncables(cables[k], request_.useCable, surfaceView))
             continue;
-        if (channelTest() && request_.existingTxOnly && !fitsExistingInjection(candidate))
+        if (channelTest() && request_.existingTxOnly && !capacity_->fitsExistingInjection(candidate))
             continue;
         selection.push_back(candidate);
     }
     bar.finish();
     return selection;
-}
-
-bool Selector::fitsExistingInjection(const Configuration& candidate)
-{
-    const int channels = request_.channeltype;
-    const CurrentPair tx = currentPairOf(candidate);
-    std::vector<RxPair>& entry = rxmap_[tx];
-    const RxPair own{switchOf_(candidate[P1]), switchOf_(candidate[P2])};
-    if (std::find(entry.begin(), entry.end(), own) != entry.end())
-        return false;
-    if (entry.size() >= static_cast<std::size_t>(channels))
-        return false;
-    std::vector<RxPair> pairs = entry;
-    pairs.push_back(own);
-    static const ChannelTestList noTable;
-    const SwitchMatrixResult result =
-        switchmatrix(channels, pairs, context_.channeltable ? *context_.channeltable : noTable);
-    if (result.status != 0)
-        return false;
-    entry.push_back(own);
-    record(tx, entry, result);
-    return true;
-}
-
-bool Selector::fitsChannels(const Configuration& configuration)
-{
-    const CurrentPair tx = currentPairOf(configuration);
-    const RxPair own{switchOf_(configuration[P1]), switchOf_(configuration[P2])};
-    const auto found = rxmap_.find(tx);
-    if (found == rxmap_.end()) {
-        rxmap_.emplace(tx, std::vector<RxPair>{own});
-        return true;
-    }
-    std::vector<RxPair>& entry = found->second;
-    std::vector<RxPair> pairs = entry;
-    pairs.push_back(own);
-    static const ChannelTestList noTable;
-    const SwitchMatrixResult result = switchmatrix(
-        request_.channeltype, pairs, context_.channeltable ? *context_.channeltable : noTable);
-    if (result.status != 0)
-        return false;
-    entry.push_back(own);
-    record(tx, entry, result);
-    return true;
-}
-
-void Selector::record(const CurrentPair& tx,
-                      const std::vector<RxPair>& entry,
-                      const SwitchMatrixResult& result)
-{
-    if (request_.channeltype != 8 && request_.channeltype != 12)
-        return;
-    rewritechannelorder(view_, context_, tx[0], tx[1], channelsInEntryOrder(entry, result));
 }
 
 std::optional<std::vector<Configuration>> Selector::limitByBlocks(
@@ -484,7 +368,7 @@ std::optional<std::vector<Configuration>> Selector::limitByBlocks(
         const std::optional<std::size_t> block = finder.firstWithRoom(point, counts, capacity);
         if (!block)
             continue;
-        if (channelsHere && !fitsChannels(configuration))
+        if (channelsHere && !capacity_->fitsChannels(configuration))
             continue;
         if (++counts[*block] == capacity)
             --blocksWithRoom;
