@@ -54,18 +54,54 @@ void PointLayerItem::index()
             for (int column = c0; column <= c1; ++column)
                 visit(static_cast<std::size_t>(row * columns_ + column));
     };
-    // Counting first, then filling: two passes over the points, one block of memory.
+    // Every slot, drawn or not, so that drawing further slots needs no new index. Counting
+    // first, then filling: two passes over the points, one block of memory.
     cellStart_.assign(static_cast<std::size_t>(columns_ * rows_) + 1, 0);
     for (std::size_t n = 0; n < layer_.size(); ++n)
-        if (layer_.drawn[n])
-            cellsOf(n, [&](std::size_t cell) { ++cellStart_[cell + 1]; });
+        cellsOf(n, [&](std::size_t cell) { ++cellStart_[cell + 1]; });
     for (std::size_t cell = 1; cell < cellStart_.size(); ++cell)
         cellStart_[cell] += cellStart_[cell - 1];
     cellPoints_.resize(cellStart_.back());
     std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t n = 0; n < layer_.size(); ++n)
+        cellsOf(n, [&](std::size_t cell) { cellPoints_[next[cell]++] = static_cast<std::uint32_t>(n); });
+    cellTop_.assign(static_cast<std::size_t>(columns_ * rows_), -1);
+    for (std::size_t n = 0; n < layer_.size(); ++n)
         if (layer_.drawn[n])
-            cellsOf(n, [&](std::size_t cell) { cellPoints_[next[cell]++] = static_cast<std::uint32_t>(n); });
+            cellsOf(n, [&](std::size_t cell) { cellTop_[cell] = static_cast<std::int64_t>(n); });
+}
+
+std::int64_t PointLayerItem::topmostDrawnNear(std::size_t n) const
+{
+    // A generous reach: every point whose picture can touch that of point n is counted in one
+    // of these cells.
+    const double reach = layer_.radius + 3.0;
+    const qv::CanvasPoint c = layer_.from[n];
+    const int c0 = std::clamp(static_cast<int>(std::floor((c.x - reach) / cellSize)), 0, columns_ - 1);
+    const int c1 = std::clamp(static_cast<int>(std::floor((c.x + reach) / cellSize)), 0, columns_ - 1);
+    const int r0 = std::clamp(static_cast<int>(std::floor((c.y - reach) / cellSize)), 0, rows_ - 1);
+    const int r1 = std::clamp(static_cast<int>(std::floor((c.y + reach) / cellSize)), 0, rows_ - 1);
+    std::int64_t top = -1;
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column)
+            top = std::max(top, cellTop_[static_cast<std::size_t>(row * columns_ + column)]);
+    return top;
+}
+
+void PointLayerItem::markDrawn(std::size_t n)
+{
+    layer_.drawn[n] = 1;
+    const double reach = layer_.radius + 1.5;
+    const qv::CanvasPoint c = layer_.from[n];
+    const int c0 = std::clamp(static_cast<int>(std::floor((c.x - reach) / cellSize)), 0, columns_ - 1);
+    const int c1 = std::clamp(static_cast<int>(std::floor((c.x + reach) / cellSize)), 0, columns_ - 1);
+    const int r0 = std::clamp(static_cast<int>(std::floor((c.y - reach) / cellSize)), 0, rows_ - 1);
+    const int r1 = std::clamp(static_cast<int>(std::floor((c.y + reach) / cellSize)), 0, rows_ - 1);
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column) {
+            std::int64_t& top = cellTop_[static_cast<std::size_t>(row * columns_ + column)];
+            top = std::max(top, static_cast<std::int64_t>(n));
+        }
 }
 
 void PointLayerItem::clear()
@@ -124,8 +160,9 @@ void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
         for (int row = r0; row <= r1; ++row)
             for (int column = c0; column <= c1; ++column) {
                 const std::size_t cell = static_cast<std::size_t>(row * columns_ + column);
-                overlapping.insert(overlapping.end(), cellPoints_.begin() + cellStart_[cell],
-                                   cellPoints_.begin() + cellStart_[cell + 1]);
+                for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
+                    if (layer_.drawn[cellPoints_[k]])
+                        overlapping.push_back(cellPoints_[k]);
             }
         std::sort(overlapping.begin(), overlapping.end());
         overlapping.erase(std::unique(overlapping.begin(), overlapping.end()), overlapping.end());
@@ -142,19 +179,47 @@ void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
 
 void PointLayerItem::drawMore(const std::vector<std::size_t>& points)
 {
-    std::vector<std::size_t> changed;
-    changed.reserve(points.size());
+    // Points drawn already only come back to their factor colour; `covered` collects the points
+    // whose surroundings are painted again.
+    std::vector<std::size_t> added;
+    std::vector<std::size_t> covered;
+    added.reserve(points.size());
     for (const std::size_t n : points) {
         if (n >= layer_.size())
             continue;
-        layer_.drawn[n] = 1;
+        if (!layer_.drawn[n])
+            added.push_back(n);
+        else if (layer_.look[n] != qv::PointLook::Plain)
+            covered.push_back(n);
         layer_.look[n] = qv::PointLook::Plain;
-        changed.push_back(n);
     }
-    if (changed.empty())
+    if (!pictureValid_ || layer_.shape != qv::PointShape::Oval || cellStart_.empty()) {
+        for (const std::size_t n : added)
+            layer_.drawn[n] = 1;
+        if (!added.empty() || !covered.empty())
+            invalidate();
         return;
-    index();
-    repaint(changed);
+    }
+    // Later points lie over earlier ones. A point that no later drawn point touches is simply
+    // painted over the picture; under a later one its surroundings are painted again.
+    std::sort(added.begin(), added.end());
+    QPainter painter(&picture_);
+    const double r = layer_.radius;
+    const int side = static_cast<int>(std::ceil(2 * r)) + 3;
+    for (const std::size_t n : added) {
+        const bool onTop = topmostDrawnNear(n) < static_cast<std::int64_t>(n);
+        markDrawn(n);
+        if (!onTop) {
+            covered.push_back(n);
+            continue;
+        }
+        drawPoint(painter, n);
+        update(QRectF(std::round(layer_.from[n].x - r - 1), std::round(layer_.from[n].y - r - 1),
+                      side, side));
+    }
+    painter.end();
+    if (!covered.empty())
+        repaint(covered);
 }
 
 void PointLayerItem::setAllLooks(qv::PointLook look)

@@ -67,6 +67,9 @@ private:
     // Paints the given points again, with whatever overlaps them, in the picture already made;
     // the whole picture when there are many or the points are lines.
     void repaint(const std::vector<std::size_t>& changed);
+    // The highest number of a drawn point near point n, -1 when none.
+    std::int64_t topmostDrawnNear(std::size_t n) const;
+    void markDrawn(std::size_t n);
 
     qv::PointLayer layer_;
     QSizeF canvas_;
@@ -80,4 +83,5 @@ private:
     int rows_ = 0;
     std::vector<std::uint32_t> cellStart_;
     std::vector<std::uint32_t> cellPoints_;
+    std::vector<std::int64_t> cellTop_;  // per cell the highest number of a drawn point in it
 };
