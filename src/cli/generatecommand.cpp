@@ -18,7 +18,7 @@
 #include "common/settingsfile.h"
 #include "generation/arraygenerators.h"
 #include "generation/generationdialogmodel.h"
-#include "generation/reciprocals.h"
+#include "generation/generationcommit.h"
 #include "generation/restrictedselection.h"
 #include "ordering/optimizationstate.h"
 #include "protocol/datasettransfer.h"
@@ -177,6 +177,7 @@ void applyOptions(qv::GenerationDialogModel& model,
             throw InputError("--channels", "the dialog offers no channel choice for " + array);
         model.setChanneltype(options.channels);
     }
+    model.setAddReciprocals(options.reciprocals);
 }
 
 int runGenerate(const GenerateOptions& options)
@@ -213,13 +214,8 @@ int runGenerate(const GenerateOptions& options)
                                        data.channeltotestlist(request.channeltype)};
 
     qv::RestrictionResult result = qv::getrestricted(*view, context, request);
-    const std::size_t before = view->configsOf(view->curshow).size();
-    view->databuild = std::move(result.selection);
-    view->adddatabuildtoearth(array, !request.existingTxOnly);
-    const std::size_t added = view->configsOf(view->curshow).size() - before;
-    std::size_t reciprocals = 0;
-    if (options.reciprocals)
-        reciprocals = qv::addreciprocals(*view, context, request, added);
+    const qv::GenerationCommit commit = qv::commitGeneration(
+        *view, context, request, std::move(result.selection), model.addReciprocals());
 
     qv::transfervisualtodataset(data.dataset, qv::configurationGroups(*view));
     qv::newdataset(data);
@@ -238,9 +234,9 @@ int runGenerate(const GenerateOptions& options)
     if (!qv::writeFileAtomically(options.output, text, error))
         throw InputError(options.output, "cannot be written: " + error);
 
-    std::cout << "Amount of new data points added: " << added << "\n";
-    if (options.reciprocals)
-        std::cout << "Amount of reciprocal measurements added: " << reciprocals << "\n";
+    std::cout << "Amount of new data points added: " << commit.added << "\n";
+    if (model.addReciprocals())
+        std::cout << "Amount of reciprocal measurements added: " << commit.reciprocals << "\n";
     std::cout << "Amount of data points in protocol: " << qv::rxPairCount(*data.dataset) << "\n";
     return 0;
 }

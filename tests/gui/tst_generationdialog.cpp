@@ -163,6 +163,43 @@ private Q_SLOTS:
         QCOMPARE(design.view->arraytype, 3);
     }
 
+    void reciprocalsAreCountedOnShowAndAddedOnApply()
+    {
+        Design plain(16);
+        QTest::mouseClick(plain.open("Dipole Dipole")->applyButton(), Qt::LeftButton);
+        const std::size_t originals = plain.view->spearconfigs.size();
+
+        Design design(16);
+        GenerationDialog* dialog = design.open("Dipole Dipole");
+        QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
+        auto* reciprocals = child<QCheckBox>(dialog, "addReciprocals");
+        QVERIFY(reciprocals);
+        QCOMPARE(reciprocals->text(), QStringLiteral("Add reciprocal measurements"));
+        reciprocals->setChecked(true);
+        // The shown selection is forgotten: Show counts again, with the reciprocals.
+        QCOMPARE(dialog->countLabel()->text(), QString());
+        QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
+        const QStringList lines = dialog->countLabel()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        const QString prefix = QString::fromLatin1(qv::shownReciprocalsPrefix);
+        QVERIFY2(lines[1].startsWith(prefix), qPrintable(lines[1]));
+        const std::size_t counted = lines[1].mid(prefix.size()).toULongLong();
+        QVERIFY(counted > 0);
+        QVERIFY(design.view->spearconfigs.empty());  // Show adds nothing
+
+        QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+        const std::vector<qv::Configuration>& added = design.view->spearconfigs;
+        QCOMPARE(added.size(), originals + counted);
+        // Each measurement is there with its current and potential dipoles exchanged.
+        const std::set<qv::Configuration> all(added.begin(), added.end());
+        for (const qv::Configuration& configuration : added) {
+            qv::Configuration reciprocal{configuration[qv::P1], configuration[qv::C1],
+                                         configuration[qv::C2], configuration[qv::P2]};
+            qv::bringToNormalForm(reciprocal);
+            QVERIFY(all.contains(reciprocal));
+        }
+    }
+
     void aChangeAfterShowMakesApplyRecompute()
     {
         Design design(16);

@@ -272,6 +272,12 @@ void GenerationDialogModel::setExistingTxOnly(bool only)
     optiradiomanage();
 }
 
+void GenerationDialogModel::setAddReciprocals(bool add)
+{
+    addReciprocals_ = add;
+    activateshowbutton();
+}
+
 bool GenerationDialogModel::setBaseWidth(double value)
 {
     baseWidth_.set(value);
@@ -368,6 +374,12 @@ void GenerationDialogModel::setShownSelection(std::vector<Configuration> selecti
     countLine_ = shownCountPrefix + formatInteger(static_cast<long long>(selection.size()));
     shown_ = std::move(selection);
     showEnabled_ = false;
+}
+
+void GenerationDialogModel::setShownReciprocals(std::size_t count)
+{
+    countLine_ += '\n';
+    countLine_ += shownReciprocalsPrefix + formatInteger(static_cast<long long>(count));
 }
 
 // --- Buttons --------------------------------------------------------------------------------------

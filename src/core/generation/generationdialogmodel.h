@@ -24,6 +24,8 @@ TypeChoice restrictChoice(std::string_view arrayName);
 
 inline constexpr const char* customPatternStatus = "Select 1st current electrode";
 inline constexpr const char* shownCountPrefix = "Amount of new data points shown but not yet added: ";
+inline constexpr const char* shownReciprocalsPrefix =
+    "Amount of reciprocal measurements shown but not yet added: ";
 
 // The generation at opening: empties the base-configuration table and generates the array
 // without limits, which sets the candidates and the factor range the thresholds start from.
@@ -76,6 +78,7 @@ public:
     const ScaleState& maxT() const { return maxT_; }
     bool limitBlocks() const { return limitBlocks_; }
     bool existingTxOnly() const { return existingTxOnly_; }
+    bool addReciprocals() const { return addReciprocals_; }
     const ScaleState& baseWidth() const { return baseWidth_; }
     const ScaleState& baseHeight() const { return baseHeight_; }
     const ScaleState& widthIncrease() const { return widthIncrease_; }
@@ -99,6 +102,7 @@ public:
     void setMaxT(double value);
     bool setLimitBlocks(bool limit);
     void setExistingTxOnly(bool only);
+    void setAddReciprocals(bool add);
     bool setBaseWidth(double value);
     bool setBaseHeight(double value);
     bool setWidthIncrease(double value);
@@ -115,6 +119,9 @@ public:
     // The selection last shown with "Show", until a control changes (`tempdatabuild`).
     const std::optional<std::vector<Configuration>>& shownSelection() const { return shown_; }
     void setShownSelection(std::vector<Configuration> selection);
+    // With "Add reciprocal measurements": how many reciprocals the shown selection brings, on a
+    // second line of the count line.
+    void setShownReciprocals(std::size_t count);
     const std::string& countLine() const { return countLine_; }
 
     // --- Buttons ------------------------------------------------------------------------------------
@@ -153,6 +160,7 @@ private:
     ScaleState maxT_;
     bool limitBlocks_ = false;
     bool existingTxOnly_ = false;
+    bool addReciprocals_ = false;
     ScaleState baseWidth_;
     ScaleState baseHeight_;
     ScaleState widthIncrease_;

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/guidata.h"
+#include "generation/generationcommit.h"
 #include "generation/restrictedselection.h"
 #include "view/dialogprogress.h"
 #include "view/labelledscale.h"
@@ -161,7 +162,19 @@ void GenerationDialog::buildControls()
         model_.setExistingTxOnly(only);
         afterChange();
     });
-    sideBySide(limitBlocks_, existingTxOnly_);
+    reciprocals_ = new QCheckBox(QStringLiteral("Add reciprocal measurements"));
+    reciprocals_->setObjectName(QStringLiteral("addReciprocals"));
+    connect(reciprocals_, &QCheckBox::toggled, this, [this](bool add) {
+        model_.setAddReciprocals(add);
+        afterChange();
+    });
+    {
+        auto* row = new QHBoxLayout;
+        row->addWidget(limitBlocks_);
+        row->addWidget(existingTxOnly_);
+        row->addWidget(reciprocals_);
+        column->addLayout(row);
+    }
 
     baseWidth_ = entryScale("baseWidth", QStringLiteral("Base width scale"),
                             [this](double v) { return model_.setBaseWidth(v); });
@@ -262,8 +275,10 @@ void GenerationDialog::refresh()
     {
         const QSignalBlocker blockBlocker(limitBlocks_);
         const QSignalBlocker existingBlocker(existingTxOnly_);
+        const QSignalBlocker reciprocalsBlocker(reciprocals_);
         limitBlocks_->setChecked(model_.limitBlocks());
         existingTxOnly_->setChecked(model_.existingTxOnly());
+        reciprocals_->setChecked(model_.addReciprocals());
     }
     baseWidth_->showState(model_.baseWidth());
     baseHeight_->showState(model_.baseHeight());
@@ -305,11 +320,16 @@ void GenerationDialog::setChanneltype(int channels)
     Q_EMIT channeltypeChanged(guidata_.channeltype);
 }
 
+qv::SelectionContext GenerationDialog::selectionContext(const qv::RestrictionRequest& request)
+{
+    return {guidata_.spread, guidata_.channelorder,
+            guidata_.channeltotestlist(request.channeltype)};
+}
+
 qv::RestrictionResult GenerationDialog::computeSelection()
 {
     const qv::RestrictionRequest request = model_.request();
-    const qv::SelectionContext context{guidata_.spread, guidata_.channelorder,
-                                       guidata_.channeltotestlist(request.channeltype)};
+    const qv::SelectionContext context = selectionContext(request);
     progress_->begin(qv::restrictionProgressTotal(request));
     qv::RestrictionResult result = qv::getrestricted(view_, context, request, progress_.get());
     if (!result.stopped)
@@ -333,6 +353,13 @@ void GenerationDialog::showrestricted()
     }
     const std::vector<qv::Configuration> selection = result.selection;
     model_.setShownSelection(std::move(result.selection));
+    if (model_.addReciprocals()) {
+        const qv::RestrictionRequest request = model_.request();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        model_.setShownReciprocals(
+            qv::reciprocalsOfCommit(view_, selectionContext(request), request, selection));
+        QApplication::restoreOverrideCursor();
+    }
     if (model_.limitBlocks())
         Q_EMIT blockGridChanged(result.blockgrid);
     Q_EMIT pendingPointsChanged(selection);
@@ -363,9 +390,10 @@ void GenerationDialog::applywidgets()
     }
     model_.disableStop();
     refresh();
-    view_.databuild = std::move(selection);
+    const qv::RestrictionRequest request = model_.request();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    view_.adddatabuildtoearth(model_.arrayName(), !model_.existingTxOnly());
+    qv::commitGeneration(view_, selectionContext(request), request, std::move(selection),
+                         model_.addReciprocals());
     QApplication::restoreOverrideCursor();
     finish(true);
 }

@@ -9,6 +9,7 @@
 #include "generation/blockgrid.h"
 #include "generation/configuration.h"
 #include "generation/generationdialogmodel.h"
+#include "generation/restrictedselection.h"
 
 class DialogProgress;
 class LabelledScale;
@@ -78,6 +79,7 @@ private:
     void afterChange(bool gridChanged = false);
     void togglegrid();
     void setChanneltype(int channels);
+    qv::SelectionContext selectionContext(const qv::RestrictionRequest& request);
     qv::RestrictionResult computeSelection();
     void finish(bool added);
 
@@ -100,6 +102,7 @@ private:
     LabelledScale* maxT_ = nullptr;
     QCheckBox* limitBlocks_ = nullptr;
     QCheckBox* existingTxOnly_ = nullptr;
+    QCheckBox* reciprocals_ = nullptr;
     ScaleandEntry* baseWidth_ = nullptr;
     ScaleandEntry* baseHeight_ = nullptr;
     ScaleandEntry* widthIncrease_ = nullptr;
