@@ -1,6 +1,9 @@
-// File -> Export driven from the menu with scripted dialogs: the pseudosection as PNG, SVG and
+// File -> Export driven from the menu with scripted dialogs: the measurements as CSV and unified
+// data read back and compared with the window's Protocol file, the pseudosection as PNG, SVG and
 // PDF from real states of the window, and failed writes that keep the old file and say why.
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -28,6 +31,8 @@
 namespace {
 
 const QString exportMenu = QStringLiteral("Export");
+const QString csvEntry = QStringLiteral("Measurements as CSV...");
+const QString unifiedEntry = QStringLiteral("Measurements as Unified Data...");
 const QString pictureEntry = QStringLiteral("Pseudosection as Picture...");
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -46,6 +51,7 @@ struct Measure {
     int c1, c2, p1, p2;
 };
 
+// The first measurement is read on channel 1; the others have no channel.
 QByteArray protocolText(const std::vector<Measure>& measures)
 {
     QByteArray text =
@@ -54,8 +60,45 @@ QByteArray protocolText(const std::vector<Measure>& measures)
     for (const Measure& m : measures)
         text += QByteArray("<Measure><Tx>") + QByteArray::number(m.c1) + " "
                 + QByteArray::number(m.c2) + "</Tx><Rx>" + QByteArray::number(m.p1) + " "
-                + QByteArray::number(m.p2) + "</Rx></Measure>\n";
+                + QByteArray::number(m.p2) + (&m == &measures.front() ? "<Channel>1</Channel>" : "")
+                + "</Rx></Measure>\n";
     return text + "</Sequence></Protocol>";
+}
+
+// An Rx pair as a Protocol file writes it: the ids of C1, C2, P1, P2 and its channel (0: none).
+struct WrittenRx {
+    std::array<int, 4> ids{};
+    int channel = 0;
+};
+
+QList<WrittenRx> writtenRxPairs(const QByteArray& protocol)
+{
+    QList<WrittenRx> pairs;
+    QXmlStreamReader reader(protocol);
+    std::array<int, 2> tx{};
+    const auto twoIds = [](const QString& text) {
+        const QStringList ids = text.split(' ', Qt::SkipEmptyParts);
+        return std::array<int, 2>{ids.value(0).toInt(), ids.value(1).toInt()};
+    };
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"Tx") {
+            tx = twoIds(reader.readElementText());
+        } else if (reader.name() == u"Rx") {
+            // The ids come first; a Channel element may follow them.
+            reader.readNext();
+            const std::array<int, 2> rx = twoIds(reader.text().toString());
+            WrittenRx written{{tx[0], tx[1], rx[0], rx[1]}, 0};
+            while (!reader.atEnd() && !(reader.isEndElement() && reader.name() == u"Rx")) {
+                reader.readNext();
+                if (reader.isStartElement() && reader.name() == u"Channel")
+                    written.channel = reader.readElementText().trimmed().toInt();
+            }
+            pairs.append(written);
+        }
+    }
+    return pairs;
 }
 
 // Dipole-dipole measurements over a list of electrode ids, dipole length 1, separations 1 to n.
@@ -121,7 +164,7 @@ private:
 
     // Two surface cables of 16 electrodes with a borehole at each end, and a protocol of
     // surface, in-hole and cross-hole measurements opened from a file.
-    void openMixedProtocol(WindowFixture& fixture)
+    void makeFromScratch(WindowFixture& fixture)
     {
         qv::GUIdata& model = fixture.window->model();
         model.insertnewcable({.rightofQV = false});
@@ -131,6 +174,11 @@ private:
         fixture.window->refreshFromModel();
         fixture.window->tabs()->setCurrentIndex(MainWindow::earthviewTab);
         QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
+    }
+
+    void openMixedProtocol(WindowFixture& fixture)
+    {
+        makeFromScratch(fixture);
         const qv::VisualModel& ids = view(fixture)->model();
         std::vector<Measure> measures = dipoleDipole(ids.spearids, 4);
         const std::vector<Measure> inHole = dipoleDipole(ids.borelogspearids[0], 2);
@@ -168,6 +216,25 @@ private:
         }
     }
 
+    void enter(WindowFixture& fixture, Start start)
+    {
+        Visual* visual = view(fixture);
+        switch (start) {
+            case Start::OtherTabCurrent:
+                fixture.clickTab(MainWindow::overviewTab);
+                break;
+            case Start::Finalised:
+                QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
+                QVERIFY(visual->model().finalizing);
+                settle(visual);
+                break;
+            case Start::PairView:
+                chooseView(visual, 3);
+                QCOMPARE(visual->model().curshow.kind, qv::ViewKind::BoreholePair);
+                break;
+        }
+    }
+
     static QRect mainCanvasIn(qv::ViewKind kind, qv::PictureSize size)
     {
         for (const qv::PlacedCanvas& canvas : qv::pictureLayout(kind, size).canvases)
@@ -185,14 +252,136 @@ private Q_SLOTS:
         QVERIFY(exportAction);
         QVERIFY(!exportAction->isEnabled());
         QVERIFY(!fixture.clickFileSubmenu(exportMenu, pictureEntry));
+        const auto enabled = [&fixture] {
+            QStringList entries;
+            for (const char* name :
+                 {"exportCsvAction", "exportUnifiedAction", "exportPictureAction"})
+                if (fixture.action(name)->isEnabled())
+                    entries << fixture.action(name)->text();
+            return entries;
+        };
+
+        // An empty design view has a picture but no measurements yet.
+        makeFromScratch(fixture);
+        QVERIFY(exportAction->isEnabled());
+        QCOMPARE(enabled(), QStringList{pictureEntry});
+        QVERIFY(!fixture.clickFileSubmenu(exportMenu, csvEntry));
 
         openMixedProtocol(fixture);
         QVERIFY(exportAction->isEnabled());
-        QVERIFY(fixture.action("exportPictureAction")->isEnabled());
+        QCOMPARE(enabled(), (QStringList{csvEntry, unifiedEntry, pictureEntry}));
 
         QVERIFY(fixture.clickFileMenu("Reset Protocol"));
         QVERIFY(!view(fixture));
         QVERIFY(!exportAction->isEnabled());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    void measurementsFromTheMenu_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::newRow("another tab current") << Start::OtherTabCurrent;
+        QTest::newRow("after finalising") << Start::Finalised;
+    }
+
+    // Both files are read back with parsers of their own and compared with the Protocol file the
+    // window writes for the same protocol: the same measurements in the same order, with their
+    // channels, and the same electrode positions in both exports.
+    void measurementsFromTheMenu()
+    {
+        QFETCH(Start, start);
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        openMixedProtocol(fixture);
+        // A point removed in the view since the file was opened is gone from the exports too.
+        Visual* visual = view(fixture);
+        const std::size_t before = fixture.window->model().dataset->size();
+        visual->activatedatapoint(0);
+        visual->removeSelection();
+        QCOMPARE(fixture.window->model().dataset->size(), before);
+        enter(fixture, start);
+        const int tabBefore = fixture.window->tabs()->currentIndex();
+        const QString folder = fixture.directory.filePath("exports");
+        QVERIFY(QDir().mkpath(folder));
+
+        fixture.dialogs.queueSaveFile(folder + "/dd.csv");
+        QVERIFY(fixture.clickFileSubmenu(exportMenu, csvEntry));
+        fixture.dialogs.queueSaveFile(folder + "/dd.ohm");
+        QVERIFY(fixture.clickFileSubmenu(exportMenu, unifiedEntry));
+
+        const auto& asked = fixture.dialogs.questions();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].title, QStringLiteral("Export Measurements as CSV"));
+        QCOMPARE(asked[0].defaultSuffix, QStringLiteral("csv"));
+        QCOMPARE(QFileInfo(asked[0].startDir).fileName(), QStringLiteral("DD.csv"));
+        QCOMPARE(asked[1].title, QStringLiteral("Export Measurements as Unified Data"));
+        QCOMPARE(asked[1].defaultSuffix, QStringLiteral("ohm"));
+        QCOMPARE(QFileInfo(asked[1].startDir).fileName(), QStringLiteral("DD.ohm"));
+        QCOMPARE(fixture.window->tabs()->currentIndex(), tabBefore);
+        QCOMPARE(filesIn(folder), (QStringList{"dd.csv", "dd.ohm"}));
+
+        fixture.dialogs.clearQuestions();
+        fixture.dialogs.queueNameAndDescription("Field", "two cables and two holes");
+        fixture.dialogs.queueSaveFile(fixture.directory.filePath("field.xml"));
+        fixture.dialogs.queueSaveFile(fixture.directory.filePath("saved.xml"));
+        QVERIFY(fixture.clickFileMenu("Save Protocol File"));
+        const QList<WrittenRx> protocol =
+            writtenRxPairs(contents(fixture.directory.filePath("saved.xml")));
+        QCOMPARE(protocol.size(), qsizetype(before) - 1);
+        QVERIFY(std::any_of(protocol.begin(), protocol.end(),
+                            [](const WrittenRx& rx) { return rx.channel > 0; }));
+
+        // CSV: a header, then one row per Rx pair.
+        QList<QByteArray> lines = contents(folder + "/dd.csv").split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        QCOMPARE(lines.takeFirst(),
+                 QByteArray("injection,c1,c2,p1,p2,c1_x,c1_y,c1_depth,c2_x,c2_y,c2_depth,"
+                            "p1_x,p1_y,p1_depth,p2_x,p2_y,p2_depth,k,channel"));
+        QCOMPARE(lines.size(), protocol.size());
+        QHash<int, QList<double>> positionOf;  // x, y, depth of each electrode id
+        for (qsizetype row = 0; row < lines.size(); ++row) {
+            const QList<QByteArray> fields = lines[row].split(',');
+            QCOMPARE(fields.size(), 19);
+            const WrittenRx& rx = protocol[row];
+            for (int j = 0; j < 4; ++j) {
+                const int id = fields[1 + j].toInt();
+                QCOMPARE(id, rx.ids[j]);
+                const QList<double> position{fields[5 + 3 * j].toDouble(),
+                                             fields[6 + 3 * j].toDouble(),
+                                             fields[7 + 3 * j].toDouble()};
+                QCOMPARE(positionOf.value(id, position), position);
+                positionOf.insert(id, position);
+            }
+            QVERIFY2(fields[17].toDouble() != 0.0, lines[row].constData());
+            QCOMPARE(fields[18].isEmpty() ? 0 : fields[18].toInt(), rx.channel);
+        }
+
+        // Unified data: the electrodes' positions, then a b m n by place in that list.
+        QList<QByteArray> words;
+        for (const QByteArray& line : contents(folder + "/dd.ohm").split('\n'))
+            if (!line.startsWith('#'))
+                words += line.simplified().split(' ');
+        words.removeAll(QByteArray());
+        qsizetype at = 0;
+        const int electrodes = words.value(at++).toInt();
+        // Every electrode of the spread, the unused ones too.
+        QVERIFY(electrodes >= positionOf.size());
+        QList<QList<double>> positions;
+        for (int e = 0; e < electrodes; ++e, at += 3)
+            positions.append({words.value(at).toDouble(), words.value(at + 1).toDouble(),
+                              words.value(at + 2).toDouble()});
+        QCOMPARE(words.value(at++).toInt(), protocol.size());
+        for (const WrittenRx& rx : protocol) {
+            for (int j = 0; j < 4; ++j) {
+                const int number = words.value(at++).toInt();
+                QVERIFY(number >= 1 && number <= electrodes);
+                const QList<double> csv = positionOf.value(rx.ids[j]);
+                // Height in the unified file, depth in the CSV.
+                QCOMPARE(positions[number - 1], (QList<double>{csv[0], csv[1], -csv[2]}));
+            }
+        }
+        QCOMPARE(words.value(at++), QByteArray("0"));
+        QCOMPARE(at, words.size());
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
@@ -232,20 +421,7 @@ private Q_SLOTS:
         QVERIFY(fixture.show());
         openMixedProtocol(fixture);
         Visual* visual = view(fixture);
-        switch (start) {
-            case Start::OtherTabCurrent:
-                fixture.clickTab(MainWindow::overviewTab);
-                break;
-            case Start::Finalised:
-                QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
-                QVERIFY(visual->model().finalizing);
-                settle(visual);
-                break;
-            case Start::PairView:
-                chooseView(visual, 3);
-                QCOMPARE(visual->model().curshow.kind, qv::ViewKind::BoreholePair);
-                break;
-        }
+        enter(fixture, start);
         const int tabBefore = fixture.window->tabs()->currentIndex();
         const qv::ViewKind kind = visual->model().curshow.kind;
         const QString folder = fixture.directory.filePath("pictures");
@@ -406,37 +582,47 @@ private Q_SLOTS:
 
     void failedWriteKeepsTheOldFileAndSaysWhy_data()
     {
+        QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("missingFolder");
-        QTest::newRow("folder that does not exist") << true;
-        QTest::newRow("file size limit over an old file") << false;
+        for (const QString& entry : {csvEntry, unifiedEntry, pictureEntry}) {
+            QTest::addRow("%s, folder that does not exist", qPrintable(entry)) << entry << true;
+            QTest::addRow("%s, file size limit over an old file", qPrintable(entry))
+                << entry << false;
+        }
     }
 
     void failedWriteKeepsTheOldFileAndSaysWhy()
     {
+        QFETCH(QString, entry);
         QFETCH(bool, missingFolder);
         WindowFixture fixture;
         QVERIFY(fixture.show());
         openMixedProtocol(fixture);
         const QString folder = fixture.directory.filePath(missingFolder ? "missing" : "full");
-        const QString target = folder + "/section.png";
-        const QByteArray oldBytes = "the picture as it was\n";
+        // The name chosen: a picture gets its format's extension, measurements are written as
+        // named.
+        const QString chosen = folder + "/exported";
+        const bool picture = entry == pictureEntry;
+        const QString target = picture ? chosen + ".png" : chosen;
+        const QByteArray oldBytes = "the file as it was\n";
         if (!missingFolder) {
             QVERIFY(QDir().mkpath(folder));
             QVERIFY(writeFile(target, oldBytes));
         }
-        fixture.dialogs.queuePictureChoice(PictureChoice{qv::PictureFormat::Png, {800, 600}});
-        fixture.dialogs.queueSaveFile(target);
+        if (picture)
+            fixture.dialogs.queuePictureChoice(PictureChoice{qv::PictureFormat::Png, {800, 600}});
+        fixture.dialogs.queueSaveFile(chosen);
         {
             std::optional<FileSizeLimit> limit;
             if (!missingFolder) {
                 limit.emplace(static_cast<rlim_t>(oldBytes.size()));
                 QVERIFY(limit->active());
             }
-            QVERIFY(fixture.clickFileSubmenu(exportMenu, pictureEntry));
+            QVERIFY(fixture.clickFileSubmenu(exportMenu, entry));
         }
 
         const auto& asked = fixture.dialogs.questions();
-        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.size(), picture ? 3 : 2);
         QCOMPARE(asked.last().kind, ScriptedDialogs::Kind::Message);
         QCOMPARE(asked.last().title, QStringLiteral("Save Error"));
         const QString prefix = QStringLiteral("The file %1 could not be written: ").arg(target);
@@ -445,7 +631,7 @@ private Q_SLOTS:
         if (missingFolder) {
             QVERIFY(!QFileInfo::exists(folder));
         } else {
-            QCOMPARE(filesIn(folder), QStringList{"section.png"});
+            QCOMPARE(filesIn(folder), QStringList{QFileInfo(target).fileName()});
             QCOMPARE(contents(target), oldBytes);
         }
         QVERIFY(fixture.dialogs.errors().isEmpty());

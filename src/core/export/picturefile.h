@@ -24,12 +24,4 @@ struct PictureTarget {
 };
 PictureTarget pictureTarget(const std::string& chosenPath, PictureFormat chosen);
 
-// The name an export file is first offered under: the protocol's name with the characters that
-// file systems refuse (path separators, control characters, `:*?"<>|`) replaced by "_" and the
-// surrounding spaces and dots removed, or `fallback` when nothing is left, then "." and the
-// extension.
-std::string exportFileName(std::string_view protocolname,
-                           std::string_view fallback,
-                           std::string_view suffix);
-
 }  // namespace qv

@@ -1,4 +1,5 @@
-// File -> Export: the design view's current view as a picture.
+// File -> Export: the protocol's measurements as CSV and unified data, the design view's current
+// view as a picture.
 #include "app/busycursor.h"
 #include "app/exportmenu.h"
 #include "app/mainwindow.h"
@@ -9,6 +10,8 @@
 #include <QPainter>
 
 #include "canvas/picturebytes.h"
+#include "export/exportfilename.h"
+#include "export/measurementexport.h"
 #include "export/picturefile.h"
 #include "view/visual.h"
 
@@ -38,6 +41,25 @@ QString suffixText(qv::PictureFormat format)
     return QString::fromLatin1(suffix.data(), static_cast<qsizetype>(suffix.size()));
 }
 
+// The texts of the two measurement exports; the unified data format takes the extension the
+// inversion packages know it by.
+struct MeasurementFileKind {
+    QString title;
+    QString suffix;
+    QString filter;
+};
+
+MeasurementFileKind measurementFileKind(qv::ExportFormat format)
+{
+    const std::string_view suffix = qv::measurementSuffix(format);
+    const QString text = QString::fromLatin1(suffix.data(), static_cast<qsizetype>(suffix.size()));
+    if (format == qv::ExportFormat::Csv)
+        return {QStringLiteral("Export Measurements as CSV"), text,
+                QStringLiteral("CSV Files (*.csv)")};
+    return {QStringLiteral("Export Measurements as Unified Data"), text,
+            QStringLiteral("Unified Data Files (*.ohm *.dat)")};
+}
+
 }  // namespace
 
 void MainWindow::initexportmenu()
@@ -46,6 +68,14 @@ void MainWindow::initexportmenu()
     exportMenu_->setObjectName(QStringLiteral("exportMenu"));
     exportMenu_->setTearOffEnabled(false);
     exportMenu_->menuAction()->setObjectName(QStringLiteral("exportAction"));
+    exportCsvAction_ = addMenuAction(exportMenu_, QStringLiteral("Measurements as CSV..."),
+                                     QStringLiteral("exportCsvAction"),
+                                     [this] { exportMeasurementsFlow(qv::ExportFormat::Csv); });
+    exportUnifiedAction_ =
+        addMenuAction(exportMenu_, QStringLiteral("Measurements as Unified Data..."),
+                      QStringLiteral("exportUnifiedAction"),
+                      [this] { exportMeasurementsFlow(qv::ExportFormat::UnifiedData); });
+    exportMenu_->addSeparator();
     exportPictureAction_ =
         addMenuAction(exportMenu_, QStringLiteral("Pseudosection as Picture..."),
                       QStringLiteral("exportPictureAction"), [this] { exportPictureFlow(); });
@@ -54,6 +84,8 @@ void MainWindow::initexportmenu()
 void MainWindow::refreshExportMenu()
 {
     const qv::ExportMenuState state = qv::exportMenuState(model_, protocolViewConfigurationCount());
+    exportCsvAction_->setEnabled(state.measurements);
+    exportUnifiedAction_->setEnabled(state.measurements);
     exportPictureAction_->setEnabled(state.picture);
     exportMenu_->menuAction()->setEnabled(state.any());
 }
@@ -100,4 +132,30 @@ void MainWindow::exportPictureFlow()
         }
     }
     writeOrReport(targetPath, bytes);
+}
+
+void MainWindow::exportMeasurementsFlow(qv::ExportFormat format)
+{
+    if (!protocolView_)
+        return;
+    // The file holds what the view shows, as a saved Protocol file would.
+    transferVisualToDataset();
+    refreshFromModel();
+    const MeasurementFileKind kind = measurementFileKind(format);
+    const QString offered = fromModel(
+        qv::exportFileName(model_.protocolname, "measurements", kind.suffix.toStdString()));
+    const std::optional<QString> path =
+        dialogs_.saveFile(kind.title, QDir(fromModel(model_.workingdir)).filePath(offered),
+                          kind.suffix, {kind.filter, QStringLiteral("all files (*.*)")});
+    if (!path)
+        return;
+    std::string error;
+    bool written = false;
+    {
+        BusyCursor busy;
+        written = qv::exportProtocolFile(model_, protocolView_->model(), format,
+                                         model_.spread.speardistance, path->toStdString(), error);
+    }
+    if (!written)
+        reportWriteFailure(*path, fromModel(error));
 }

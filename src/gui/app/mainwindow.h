@@ -13,6 +13,7 @@
 
 #include "app/dialogs.h"
 #include "app/guidata.h"
+#include "export/measurementexport.h"
 
 namespace qv {
 class VisualModel;
@@ -122,6 +123,8 @@ private:
     void refreshExportMenu();
     // The current view of the design view as a PNG, SVG or PDF picture.
     void exportPictureFlow();
+    // The protocol's measurements as CSV or in the unified data format.
+    void exportMeasurementsFlow(qv::ExportFormat format);
 
     // The flows and views that later parts of the program fill in (mainwindowhooks.cpp).
     void createProtocolView();
@@ -156,6 +159,8 @@ private:
     QAction* saveSpreadAction_ = nullptr;
     QAction* linkSpreadAction_ = nullptr;
     QMenu* exportMenu_ = nullptr;
+    QAction* exportCsvAction_ = nullptr;
+    QAction* exportUnifiedAction_ = nullptr;
     QAction* exportPictureAction_ = nullptr;
     QAction* restartAction_ = nullptr;
     QAction* resetProtocolAction_ = nullptr;
