@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 #include "common/numbertext.h"
@@ -430,7 +431,49 @@ std::vector<std::string> PointSelection::selectionMenu() const
     return entries;
 }
 
-std::size_t deletedatapoints(VisualModel& model, const std::vector<SelectedPoint>& targets)
+namespace {
+
+// The Rx pairs of an injection are its configurations in the view's order (the order the dataset
+// is built in); the k-th channel of its channel order item belongs to the k-th of them.
+void dropRemovedChannels(ChannelOrder& channelorder,
+                         const VisualModel& model,
+                         const std::vector<Configuration>& configs,
+                         const std::vector<char>& removed)
+{
+    const std::vector<double>& positions = model.positionsOf(model.curshow);
+    const std::vector<int>& ids = model.idsOf(model.curshow);
+    std::unordered_map<double, int> idAt;
+    for (std::size_t i = 0; i < positions.size() && i < ids.size(); ++i)
+        idAt.emplace(positions[i], ids[i]);
+    const auto idOf = [&](double position) {
+        const auto found = idAt.find(position);
+        return isRemote(position) || found == idAt.end() ? 0 : found->second;
+    };
+    std::map<IdPair, std::size_t> counted;
+    std::map<IdPair, std::vector<std::size_t>> removedPlaces;
+    for (std::size_t n = 0; n < configs.size(); ++n) {
+        Configuration configuration = configs[n];
+        geometricfactor(configuration);  // the normal form the dataset is built from
+        const IdPair tx{idOf(configuration[C1]), idOf(configuration[C2])};
+        const std::size_t place = counted[tx]++;
+        if (removed[n])
+            removedPlaces[tx].push_back(place);
+    }
+    for (ChannelOrderItem& item : channelorder) {
+        const auto found = removedPlaces.find(item.tx);
+        if (found == removedPlaces.end())
+            continue;
+        for (auto place = found->second.rbegin(); place != found->second.rend(); ++place)
+            if (*place < item.channels.size())
+                item.channels.erase(item.channels.begin() + static_cast<std::ptrdiff_t>(*place));
+    }
+}
+
+}  // namespace
+
+std::size_t deletedatapoints(VisualModel& model,
+                             const std::vector<SelectedPoint>& targets,
+                             ChannelOrder* channelorder)
 {
     std::vector<Configuration>& configs = model.configsOf(model.curshow);
     std::vector<EarthCoordinate>& earth = model.earthOf(model.curshow);
@@ -452,6 +495,8 @@ std::size_t deletedatapoints(VisualModel& model, const std::vector<SelectedPoint
     }
     if (count == 0)
         return 0;
+    if (channelorder)
+        dropRemovedChannels(*channelorder, model, configs, removed);
     std::size_t kept = 0;
     const bool withEarth = earth.size() == configs.size();
     for (std::size_t n = 0; n < configs.size(); ++n) {

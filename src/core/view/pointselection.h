@@ -6,6 +6,7 @@
 
 #include "common/displaylist.h"
 #include "generation/configuration.h"
+#include "protocol/dataset.h"
 #include "view/pointlayer.h"
 #include "view/showlist.h"
 
@@ -115,7 +116,11 @@ bool isShift(const Configuration& a, const Configuration& b);
 // `deletedatapoints`: for each target, from the end of the list, removes the last configuration of
 // the current view equal to the target's, with its earth coordinate; absent targets are skipped.
 // Returns how many were removed. The view then needs the partial rebuild (`rebuildAfterRemoval`).
-std::size_t deletedatapoints(VisualModel& model, const std::vector<SelectedPoint>& targets);
+// With `channelorder`, the channel of each removed Rx pair leaves the channel list of its
+// injection, so that every Rx pair left keeps its own channel.
+std::size_t deletedatapoints(VisualModel& model,
+                             const std::vector<SelectedPoint>& targets,
+                             ChannelOrder* channelorder = nullptr);
 // What the partial rebuild recomputes after points were removed from the current view: bounds and
 // geometric factors (the earth coordinates left stay those of the configurations left).
 void rebuildAfterRemoval(VisualModel& model);

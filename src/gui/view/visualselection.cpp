@@ -14,6 +14,7 @@
 #include "view/pointselection.h"
 #include "view/viewcanvas.h"
 #include "view/viewframe.h"
+#include "app/guidata.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ void Visual::removeSelection()
     // While the optimiser reorders the dataset the view's points stay as they are.
     if (!visualenabled_)
         return;
-    qv::deletedatapoints(model_, selection_.dataneighbours);
+    qv::deletedatapoints(model_, selection_.dataneighbours, &master_.channelorder);
     selection_.dataneighbours.clear();
     reset(true);
 }

@@ -241,6 +241,22 @@ TEST_F(SurfaceFixture, RemovalTakesTheLastEqualConfigurationAndSkipsAbsentOnes)
     EXPECT_EQ(model.earthcoord, (std::vector<qv::EarthCoordinate>{earth[1]}));
 }
 
+// Removing points of an injection whose channels were assigned: the pairs left keep their own
+// channels, other injections keep theirs, and a pair beyond the recorded channels takes none away.
+TEST_F(SurfaceFixture, RemovedPointsTakeTheirChannelsAlong)
+{
+    // Electrode ids 1 to 16 stand at 0, 2, ..., 30.
+    const Configuration first{0, 2, 4, 6}, second{0, 8, 10, 6}, third{0, 12, 14, 6};
+    const Configuration other{2, 4, 8, 10}, unassigned{0, 16, 18, 6};
+    use({first, other, second, third, unassigned});
+    qv::ChannelOrder channels{{{1, 4}, {3, 7, 9}}, {{2, 6}, {5}}};
+    EXPECT_EQ(qv::deletedatapoints(model, {{second, 2}, {unassigned, 4}}, &channels), 2u);
+    EXPECT_EQ(channels, (qv::ChannelOrder{{{1, 4}, {3, 9}}, {{2, 6}, {5}}}));
+    EXPECT_EQ(qv::deletedatapoints(model, {{first, 0}, {other, 1}}, &channels), 2u);
+    EXPECT_EQ(channels, (qv::ChannelOrder{{{1, 4}, {9}}, {{2, 6}, {}}}));
+    EXPECT_EQ(model.spearconfigs, (std::vector<Configuration>{third}));
+}
+
 TEST(PairSelection, ClicksAlternateTwoModesAndNameTheBoreholeElectrodes)
 {
     qv::Spread spread = qvtest::boreholesAtBothEnds(6);
