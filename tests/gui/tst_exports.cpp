@@ -293,10 +293,12 @@ private Q_SLOTS:
         WindowFixture fixture;
         QVERIFY(fixture.show());
         openMixedProtocol(fixture);
-        // A point removed in the view since the file was opened is gone from the exports too.
+        // A point removed in the view since the file was opened is gone from the exports too (the
+        // last surface point: the first one carries the file's only channel, which would go
+        // with it).
         Visual* visual = view(fixture);
         const std::size_t before = fixture.window->model().dataset->size();
-        visual->activatedatapoint(0);
+        visual->activatedatapoint(static_cast<int>(visual->model().spearconfigs.size()) - 1);
         visual->removeSelection();
         QCOMPARE(fixture.window->model().dataset->size(), before);
         enter(fixture, start);
