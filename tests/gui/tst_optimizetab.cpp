@@ -370,12 +370,13 @@ void OptimizeTabTest::protocolWithoutMeasurementsShowsEmptyLists()
     QCOMPARE(f.tab->firstRunList()->count(), 0);
 }
 
-// 20,000 entries on electrodes of their own: no exchange ever helps, so every step tries every
-// other position of its part, and with the longest accepted gap each trial looks far ahead.
+// 100,000 entries on electrodes of their own: no exchange ever helps, so every step tries every
+// other position of its part, and with the longest accepted gap each trial looks far ahead. A
+// step lasts several times the event-serving interval even on a fast machine.
 qv::Dataset longStepProtocol()
 {
     qv::Dataset data;
-    for (int k = 0; k < 20000; ++k)
+    for (int k = 0; k < 100000; ++k)
         data.push_back(entry({3 * k + 1, 3 * k + 2}, {{3 * k + 3, 3 * k + 3}}));
     return data;
 }
