@@ -6,10 +6,9 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include "app/mainwindow.h"
-#include "app/qtdialogs.h"
+#include "benchwindow.h"
 #include "benchdatasets.h"
 #include "canvas/picturebytes.h"
 #include "export/picturelayout.h"
@@ -21,32 +20,15 @@ namespace {
 
 constexpr std::size_t pointCount = 50000;
 
-class Window {
+class Window : public benchwindow::ShownWindow {
 public:
-    Window() : window(dialogs, directory.filePath("settings.ini"))
+    Window() : ShownWindow(32, {false, true, true, true, true, true, true, true})
     {
-        window.resize(1280, 800);
-        window.show();
-        qv::GUIdata& model = window.model();
-        model.spread.electrodes = 32;
-        model.insertnewcable({.rightofQV = false});
-        for (int i = 1; i < 8; ++i)
-            model.insertnewcable({.rightofQV = true});
-        window.refreshFromModel();
-        window.makenewprotocol();
-        window.tabs()->setCurrentIndex(MainWindow::earthviewTab);
-        QCoreApplication::processEvents();
         window.model().dataset =
             benchdatasets::gradientPoints(visual()->model().spearids, pointCount);
         visual()->reset(false);
         QCoreApplication::processEvents();
     }
-
-    Visual* visual() { return window.protocolView(); }
-
-    QTemporaryDir directory;
-    QtDialogs dialogs;
-    MainWindow window;
 };
 
 Window& window()

@@ -7,10 +7,9 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include "app/mainwindow.h"
-#include "app/qtdialogs.h"
+#include "benchwindow.h"
 #include "view/moviecontrols.h"
 #include "view/optionframe.h"
 #include "view/pointlayeritem.h"
@@ -43,28 +42,16 @@ qv::Dataset everyCurrentPair(const std::vector<int>& ids)
     return dataset;
 }
 
-class Window {
+class Window : public benchwindow::ShownWindow {
 public:
-    Window() : window(dialogs, directory.filePath("settings.ini"))
+    Window() : ShownWindow(16, {false, true, true, false})
     {
-        window.resize(1280, 800);
-        window.show();
-        qv::GUIdata& model = window.model();
-        model.spread.electrodes = 16;
-        for (const bool right : {false, true, true, false})
-            model.insertnewcable({.rightofQV = right});
-        window.refreshFromModel();
-        window.makenewprotocol();
-        window.tabs()->setCurrentIndex(MainWindow::earthviewTab);
-        QCoreApplication::processEvents();
-        model.dataset = everyCurrentPair(visual()->model().spearids);
+        window.model().dataset = everyCurrentPair(visual()->model().spearids);
         visual()->reset(false);
         visual()->optionBar()->finalizeButton()->click();
         QCoreApplication::processEvents();
         movie = visual()->findChild<MovieControls*>();
     }
-
-    Visual* visual() { return window.protocolView(); }
 
     // Moves the slider to step n; the window then repaints what changed.
     void step(int n)
@@ -73,9 +60,6 @@ public:
         QCoreApplication::processEvents();
     }
 
-    QTemporaryDir directory;
-    QtDialogs dialogs;
-    MainWindow window;
     MovieControls* movie = nullptr;
 };
 

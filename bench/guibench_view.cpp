@@ -9,10 +9,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 
 #include "app/mainwindow.h"
-#include "app/qtdialogs.h"
+#include "benchwindow.h"
 #include "benchdatasets.h"
 #include "view/pointlayeritem.h"
 #include "view/viewcanvas.h"
@@ -23,21 +22,10 @@ namespace {
 
 constexpr std::size_t pointCount = 50000;
 
-class Window {
+class Window : public benchwindow::ShownWindow {
 public:
-    Window() : window(dialogs, directory.filePath("settings.ini"))
+    Window() : ShownWindow(32, {false, true, true, true, true, true, true, true})
     {
-        window.resize(1280, 800);
-        window.show();
-        qv::GUIdata& model = window.model();
-        model.spread.electrodes = 32;
-        model.insertnewcable({.rightofQV = false});
-        for (int i = 1; i < 8; ++i)
-            model.insertnewcable({.rightofQV = true});
-        window.refreshFromModel();
-        window.makenewprotocol();
-        window.tabs()->setCurrentIndex(MainWindow::earthviewTab);
-        QCoreApplication::processEvents();
         visual()->setMenuPresenter([this](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* action : menu.actions())
                 if (action->text() == choice)
@@ -47,7 +35,6 @@ public:
         load();
     }
 
-    Visual* visual() { return window.protocolView(); }
     ViewFrame* surface() { return visual()->currentFrame(); }
 
     // The 50,000 points taken anew from the dataset.
@@ -88,9 +75,6 @@ public:
         mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
 
-    QTemporaryDir directory;
-    QtDialogs dialogs;
-    MainWindow window;
     QString choice;
 };
 
