@@ -10,14 +10,14 @@
 #include <string>
 
 #include "app/guidata.h"
+#include "benchdatasets.h"
 #include "ordering/optimizationstate.h"
 #include "protocol/protocolfile.h"
 
 namespace {
 
 struct LargeProtocol {
-    qv::Dataset dataset;
-    qv::ChannelOrder channels;
+    benchdatasets::ChannelledProtocol protocol = benchdatasets::twoMillionRx();
     std::vector<int> switchaddresses;
 };
 
@@ -27,25 +27,6 @@ const LargeProtocol& largeProtocol()
         LargeProtocol p;
         for (int id = 1; id <= 64; ++id)
             p.switchaddresses.push_back(65 - id);  // every pair is written turned round
-        for (int c1 = 1; c1 <= 64; ++c1) {
-            for (int c2 = c1 + 1; c2 <= 64; ++c2) {
-                qv::DatasetEntry entry{{c1, c2}, {}, {}};
-                qv::ChannelOrderItem item{{c1, c2}, {}};
-                for (int p1 = 1; p1 <= 64 && entry.rxpairs.size() < 992; ++p1) {
-                    for (int p2 = p1 + 1; p2 <= 64 && entry.rxpairs.size() < 992; ++p2) {
-                        if (p1 == c1 || p1 == c2 || p2 == c1 || p2 == c2)
-                            continue;
-                        entry.rxpairs.push_back({p1, p2});
-                        item.channels.push_back(static_cast<int>(entry.rxpairs.size() % 12) + 1);
-                    }
-                }
-                for (int id = 1; id <= 64; ++id)
-                    if (id != c1 && id != c2)
-                        entry.rxset.push_back(id);
-                p.dataset.push_back(std::move(entry));
-                p.channels.push_back(std::move(item));
-            }
-        }
         return p;
     }();
     return protocol;
@@ -55,7 +36,7 @@ std::string writeLarge()
 {
     const LargeProtocol& p = largeProtocol();
     return qv::protocolFileText(
-        {"All combinations", "64 electrodes", {"spread.xml"}, 9, &p.dataset, &p.channels, p.switchaddresses});
+        {"All combinations", "64 electrodes", {"spread.xml"}, 9, &p.protocol.dataset, &p.protocol.channels, p.switchaddresses});
 }
 
 double peakMegabytes()
@@ -67,7 +48,7 @@ double peakMegabytes()
 
 void BM_WriteTwoMillionRx(benchmark::State& state)
 {
-    const std::size_t pairs = qv::rxPairCount(largeProtocol().dataset);
+    const std::size_t pairs = qv::rxPairCount(largeProtocol().protocol.dataset);
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string text = writeLarge();

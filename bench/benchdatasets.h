@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "protocol/dataset.h"
@@ -25,6 +26,38 @@ inline qv::Dataset gradientPoints(const std::vector<int>& ids, std::size_t count
                     dataset.push_back(entry);
                 }
     return dataset;
+}
+
+// A protocol with its channels.
+struct ChannelledProtocol {
+    qv::Dataset dataset;
+    qv::ChannelOrder channels;
+};
+
+// Every current pair of the electrodes 1 to 64, each with the first 992 potential pairs of the
+// other electrodes on channels 2, 3, ..., 12, 1, 2, ...: about two million Rx pairs, as many as
+// All Combinations gives on 64 electrodes.
+inline ChannelledProtocol twoMillionRx()
+{
+    ChannelledProtocol p;
+    for (int c1 = 1; c1 <= 64; ++c1)
+        for (int c2 = c1 + 1; c2 <= 64; ++c2) {
+            qv::DatasetEntry entry{{c1, c2}, {}, {}};
+            qv::ChannelOrderItem item{{c1, c2}, {}};
+            for (int p1 = 1; p1 <= 64 && entry.rxpairs.size() < 992; ++p1)
+                for (int p2 = p1 + 1; p2 <= 64 && entry.rxpairs.size() < 992; ++p2) {
+                    if (p1 == c1 || p1 == c2 || p2 == c1 || p2 == c2)
+                        continue;
+                    entry.rxpairs.push_back({p1, p2});
+                    item.channels.push_back(static_cast<int>(entry.rxpairs.size() % 12) + 1);
+                }
+            for (int id = 1; id <= 64; ++id)
+                if (id != c1 && id != c2)
+                    entry.rxset.push_back(id);
+            p.dataset.push_back(std::move(entry));
+            p.channels.push_back(std::move(item));
+        }
+    return p;
 }
 
 }  // namespace benchdatasets

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "benchdatasets.h"
 #include "common/filebytes.h"
 #include "protocol/protocolfile.h"
 #include "spread/spread.h"
@@ -25,32 +26,14 @@ int main(int argc, char** argv)
     spread.spreadname = "Line of 64";
     spread.spreaddescription = "two cables of 32 electrodes";
 
-    qv::Dataset dataset;
-    qv::ChannelOrder channels;
-    for (int c1 = 1; c1 <= 64; ++c1)
-        for (int c2 = c1 + 1; c2 <= 64; ++c2) {
-            qv::DatasetEntry entry{{c1, c2}, {}, {}};
-            qv::ChannelOrderItem item{{c1, c2}, {}};
-            for (int p1 = 1; p1 <= 64 && entry.rxpairs.size() < 992; ++p1)
-                for (int p2 = p1 + 1; p2 <= 64 && entry.rxpairs.size() < 992; ++p2) {
-                    if (p1 == c1 || p1 == c2 || p2 == c1 || p2 == c2)
-                        continue;
-                    entry.rxpairs.push_back({p1, p2});
-                    item.channels.push_back(static_cast<int>(entry.rxpairs.size() % 12) + 1);
-                }
-            for (int id = 1; id <= 64; ++id)
-                if (id != c1 && id != c2)
-                    entry.rxset.push_back(id);
-            dataset.push_back(std::move(entry));
-            channels.push_back(std::move(item));
-        }
+    const benchdatasets::ChannelledProtocol protocol = benchdatasets::twoMillionRx();
 
     qv::ProtocolFileInput input{"All combinations",
                                 "64 electrodes",
                                 {"line64.xml"},
                                 11,
-                                &dataset,
-                                &channels,
+                                &protocol.dataset,
+                                &protocol.channels,
                                 qv::switchAddressTable(spread)};
     std::string error;
     if (!qv::writeFileAtomically(folder + "/line64.xml", qv::spreadFileText(spread), error)

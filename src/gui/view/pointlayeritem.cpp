@@ -35,6 +35,29 @@ void PointLayerItem::setLayer(qv::PointLayer layer, QSizeF canvas)
     invalidate();
 }
 
+template <class Visit>
+void PointLayerItem::forEachCell(double left,
+                                 double top,
+                                 double right,
+                                 double bottom,
+                                 const Visit& visit) const
+{
+    const int c0 = std::clamp(static_cast<int>(std::floor(left / cellSize)), 0, columns_ - 1);
+    const int c1 = std::clamp(static_cast<int>(std::floor(right / cellSize)), 0, columns_ - 1);
+    const int r0 = std::clamp(static_cast<int>(std::floor(top / cellSize)), 0, rows_ - 1);
+    const int r1 = std::clamp(static_cast<int>(std::floor(bottom / cellSize)), 0, rows_ - 1);
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column)
+            visit(static_cast<std::size_t>(row * columns_ + column));
+}
+
+template <class Visit>
+void PointLayerItem::forEachCellNear(std::size_t n, double reach, const Visit& visit) const
+{
+    const qv::CanvasPoint c = layer_.from[n];
+    forEachCell(c.x - reach, c.y - reach, c.x + reach, c.y + reach, visit);
+}
+
 void PointLayerItem::index()
 {
     cellStart_.clear();
@@ -44,16 +67,7 @@ void PointLayerItem::index()
     if (layer_.shape != qv::PointShape::Oval || layer_.empty())
         return;
     const double reach = layer_.radius + 1.5;
-    const auto cellsOf = [&](std::size_t n, auto&& visit) {
-        const qv::CanvasPoint c = layer_.from[n];
-        const int c0 = std::clamp(static_cast<int>(std::floor((c.x - reach) / cellSize)), 0, columns_ - 1);
-        const int c1 = std::clamp(static_cast<int>(std::floor((c.x + reach) / cellSize)), 0, columns_ - 1);
-        const int r0 = std::clamp(static_cast<int>(std::floor((c.y - reach) / cellSize)), 0, rows_ - 1);
-        const int r1 = std::clamp(static_cast<int>(std::floor((c.y + reach) / cellSize)), 0, rows_ - 1);
-        for (int row = r0; row <= r1; ++row)
-            for (int column = c0; column <= c1; ++column)
-                visit(static_cast<std::size_t>(row * columns_ + column));
-    };
+    const auto cellsOf = [&](std::size_t n, const auto& visit) { forEachCellNear(n, reach, visit); };
     // Every slot, drawn or not, so that drawing further slots needs no new index. Counting
     // first, then filling: two passes over the points, one block of memory.
     cellStart_.assign(static_cast<std::size_t>(columns_ * rows_) + 1, 0);
@@ -75,33 +89,18 @@ std::int64_t PointLayerItem::topmostDrawnNear(std::size_t n) const
 {
     // A generous reach: every point whose picture can touch that of point n is counted in one
     // of these cells.
-    const double reach = layer_.radius + 3.0;
-    const qv::CanvasPoint c = layer_.from[n];
-    const int c0 = std::clamp(static_cast<int>(std::floor((c.x - reach) / cellSize)), 0, columns_ - 1);
-    const int c1 = std::clamp(static_cast<int>(std::floor((c.x + reach) / cellSize)), 0, columns_ - 1);
-    const int r0 = std::clamp(static_cast<int>(std::floor((c.y - reach) / cellSize)), 0, rows_ - 1);
-    const int r1 = std::clamp(static_cast<int>(std::floor((c.y + reach) / cellSize)), 0, rows_ - 1);
     std::int64_t top = -1;
-    for (int row = r0; row <= r1; ++row)
-        for (int column = c0; column <= c1; ++column)
-            top = std::max(top, cellTop_[static_cast<std::size_t>(row * columns_ + column)]);
+    forEachCellNear(n, layer_.radius + 3.0,
+                    [&](std::size_t cell) { top = std::max(top, cellTop_[cell]); });
     return top;
 }
 
 void PointLayerItem::markDrawn(std::size_t n)
 {
     layer_.drawn[n] = 1;
-    const double reach = layer_.radius + 1.5;
-    const qv::CanvasPoint c = layer_.from[n];
-    const int c0 = std::clamp(static_cast<int>(std::floor((c.x - reach) / cellSize)), 0, columns_ - 1);
-    const int c1 = std::clamp(static_cast<int>(std::floor((c.x + reach) / cellSize)), 0, columns_ - 1);
-    const int r0 = std::clamp(static_cast<int>(std::floor((c.y - reach) / cellSize)), 0, rows_ - 1);
-    const int r1 = std::clamp(static_cast<int>(std::floor((c.y + reach) / cellSize)), 0, rows_ - 1);
-    for (int row = r0; row <= r1; ++row)
-        for (int column = c0; column <= c1; ++column) {
-            std::int64_t& top = cellTop_[static_cast<std::size_t>(row * columns_ + column)];
-            top = std::max(top, static_cast<std::int64_t>(n));
-        }
+    forEachCellNear(n, layer_.radius + 1.5, [&](std::size_t cell) {
+        cellTop_[cell] = std::max(cellTop_[cell], static_cast<std::int64_t>(n));
+    });
 }
 
 void PointLayerItem::clear()
@@ -153,17 +152,11 @@ void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
         const qv::CanvasPoint c = layer_.from[n];
         const QRectF box(c.x - reach, c.y - reach, 2 * reach, 2 * reach);
         overlapping.clear();
-        const int c0 = std::clamp(static_cast<int>(std::floor(box.left() / cellSize)), 0, columns_ - 1);
-        const int c1 = std::clamp(static_cast<int>(std::floor(box.right() / cellSize)), 0, columns_ - 1);
-        const int r0 = std::clamp(static_cast<int>(std::floor(box.top() / cellSize)), 0, rows_ - 1);
-        const int r1 = std::clamp(static_cast<int>(std::floor(box.bottom() / cellSize)), 0, rows_ - 1);
-        for (int row = r0; row <= r1; ++row)
-            for (int column = c0; column <= c1; ++column) {
-                const std::size_t cell = static_cast<std::size_t>(row * columns_ + column);
-                for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
-                    if (layer_.drawn[cellPoints_[k]])
-                        overlapping.push_back(cellPoints_[k]);
-            }
+        forEachCell(box.left(), box.top(), box.right(), box.bottom(), [&](std::size_t cell) {
+            for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
+                if (layer_.drawn[cellPoints_[k]])
+                    overlapping.push_back(cellPoints_[k]);
+        });
         std::sort(overlapping.begin(), overlapping.end());
         overlapping.erase(std::unique(overlapping.begin(), overlapping.end()), overlapping.end());
         const QRect clip = box.toAlignedRect();

@@ -67,6 +67,13 @@ private:
     // Paints the given points again, with whatever overlaps them, in the picture already made;
     // the whole picture when there are many or the points are lines.
     void repaint(const std::vector<std::size_t>& changed);
+    // Calls `visit` with every cell that the box from (left, top) to (right, bottom) touches,
+    // the box kept within the canvas.
+    template <class Visit>
+    void forEachCell(double left, double top, double right, double bottom, const Visit& visit) const;
+    // The same for the square of half-width `reach` around point n.
+    template <class Visit>
+    void forEachCellNear(std::size_t n, double reach, const Visit& visit) const;
     // The highest number of a drawn point near point n, -1 when none.
     std::int64_t topmostDrawnNear(std::size_t n) const;
     void markDrawn(std::size_t n);
