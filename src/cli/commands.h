@@ -26,3 +26,4 @@ void addStatsCommand(CLI::App& app, CommandAction& action);
 void addOptimizeCommand(CLI::App& app, CommandAction& action);
 void addCheckCommand(CLI::App& app, CommandAction& action);
 void addExportCommand(CLI::App& app, CommandAction& action);
+void addImportCommand(CLI::App& app, CommandAction& action);

@@ -3,9 +3,11 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "bashcompletion.h"
 #include "commands.h"
 
 int main(int argc, char** argv)
@@ -20,15 +22,30 @@ int main(int argc, char** argv)
     // A file size limit then shows as a write that fails with its reason, not as a killed process.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    app.set_version_flag("--version", std::string("qv-protocol ") + QV_VERSION);
+    // Hidden: writes the bash completion script, which the build installs.
+    bool completion = false;
+    app.add_flag("--bash-completion", completion, "write the bash completion script")->group("");
+
     CommandAction action;
     addGenerateCommand(app, action);
     addStatsCommand(app, action);
     addOptimizeCommand(app, action);
     addCheckCommand(app, action);
     addExportCommand(app, action);
+    addImportCommand(app, action);
+
+    // The completion script and the version need no command.
+    for (int k = 1; k < argc; ++k)
+        if (std::string(argv[k]) == "--bash-completion") {
+            std::cout << bashCompletion(app);
+            return 0;
+        }
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp& help) {

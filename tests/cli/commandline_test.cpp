@@ -20,8 +20,8 @@ std::size_t lines(const std::string& text)
 TEST(CommandLineHelp, EveryCommandExplainsItself)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--help"},      {"stats", "--help"},  {"optimize", "--help"},
-        {"check", "-h"}, {"export", "--help"}, {"generate", "--help"}};
+        {"--help"},           {"stats", "--help"},    {"optimize", "--help"}, {"check", "-h"},
+        {"export", "--help"}, {"generate", "--help"}, {"import", "--help"}};
     for (const auto& args : cases) {
         const CliResult result = runCli(args);
         SCOPED_TRACE(args.front());
@@ -32,7 +32,7 @@ TEST(CommandLineHelp, EveryCommandExplainsItself)
     }
     // The top level names every command.
     const std::string top = runCli({"--help"}).out;
-    for (const char* command : {"generate", "stats", "optimize", "check", "export"})
+    for (const char* command : {"generate", "stats", "optimize", "check", "export", "import"})
         EXPECT_THAT(top, HasSubstr(command));
 }
 
