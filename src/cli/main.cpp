@@ -1,5 +1,5 @@
-// qv-protocol: statistics, order optimisation, checks and exports of Protocol files from the
-// shell. Exit status 0 on success, 1 for bad input, 2 for a command line that cannot be read.
+// qv-protocol: generation, statistics, order optimisation, checks, exports and imports of
+// Protocol files from the shell. Exit status 0 on success, 1 for bad input, 2 for a command line that cannot be read.
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -13,8 +13,9 @@
 int main(int argc, char** argv)
 {
     CLI::App app{
-        "Protocols of the QV instrument without the window: statistics, order "
-        "optimisation, checks against a spread, and exports for inversion software.",
+        "Protocols of the QV instrument without the window: generation, statistics, order "
+        "optimisation, checks against a spread, exports for inversion software and imports "
+        "from other tools.",
         "qv-protocol"};
     app.require_subcommand(1);
     app.fallthrough(false);

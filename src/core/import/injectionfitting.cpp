@@ -6,49 +6,69 @@ namespace qv {
 
 namespace {
 
-// The channel of every pair of `chosen` (places in `rxpairs`) from an assignment that fits them.
-std::vector<int> channelsOf(const SwitchMatrixResult& fit,
-                            const std::vector<RxPair>& rxpairs,
-                            const std::vector<std::size_t>& chosen)
-{
-    std::vector<int> channels(chosen.size(), 0);
-    std::vector<char> taken(chosen.size(), 0);
-    for (std::size_t k = 0; k < fit.pairs.size(); ++k)
-        for (std::size_t j = 0; j < chosen.size(); ++j)
-            if (!taken[j] && rxpairs[chosen[j]] == fit.pairs[k]) {
-                taken[j] = 1;
-                channels[j] = fit.channels[k];
-                break;
-            }
-    return channels;
-}
+// One channel order of the table followed while an injection is filled.
+struct OrderLayout {
+    const ChannelTestOrder* order = nullptr;
+    std::size_t position = 0;  // the next place in the order to try
+    SwitchMatrix matrix{};
+    std::vector<int> channels;  // per taken pair, from 1
+    bool alive = true;
 
-class InjectionFitter {
-public:
-    InjectionFitter(const std::vector<RxPair>& rxpairs, int channels, const ChannelTestList& table)
-        : rxpairs_(rxpairs), channels_(channels), table_(table)
+    // Connects the pair on the next channel of the order it reaches; false leaves all as it was.
+    bool take(const RxPair& pair)
     {
+        for (std::size_t p = position; p < order->size(); ++p) {
+            const int channel = (*order)[p];
+            const ChannelInputs& inputs = channelInputs[static_cast<std::size_t>(channel)];
+            if (put_new_rx(matrix, pair[0], pair[1], inputs.input1, inputs.input2)) {
+                position = p + 1;
+                channels.push_back(channel + 1);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The layouts of one injection in the first orders of the table.
+class InjectionLayout {
+public:
+    explicit InjectionLayout(const ChannelTestList& table)
+    {
+        const std::size_t count = std::min(table.size(), fittingOrders);
+        layouts_.resize(count);
+        for (std::size_t k = 0; k < count; ++k)
+            layouts_[k].order = &table[k];
     }
 
-    // The assignment of the pairs at these places, when they all fit.
-    std::optional<SwitchMatrixResult> fit(const std::vector<std::size_t>& places)
+    // Adds the pair when at least one layout still alive takes it; the others are given up.
+    bool add(const RxPair& pair)
     {
-        if (places.size() > static_cast<std::size_t>(channels_))
-            return std::nullopt;
-        trial_.clear();
-        for (std::size_t place : places)
-            trial_.push_back(rxpairs_[place]);
-        SwitchMatrixResult result = switchmatrix(channels_, trial_, table_);
-        if (result.status != 0 || !result.hasAssignment)
-            return std::nullopt;
-        return result;
+        if (pair[0] < 1 || pair[1] < 1)
+            return false;  // an electrode without a switch address has no line
+        std::vector<char> took(layouts_.size(), 0);
+        bool any = false;
+        for (std::size_t k = 0; k < layouts_.size(); ++k)
+            if (layouts_[k].alive && layouts_[k].take(pair))
+                took[k] = 1, any = true;
+        if (any)
+            for (std::size_t k = 0; k < layouts_.size(); ++k)
+                layouts_[k].alive = layouts_[k].alive && took[k];
+        return any;
+    }
+
+    // The channels of the first layout still alive.
+    const std::vector<int>& channels() const
+    {
+        for (const OrderLayout& layout : layouts_)
+            if (layout.alive)
+                return layout.channels;
+        static const std::vector<int> none;
+        return none;
     }
 
 private:
-    const std::vector<RxPair>& rxpairs_;
-    int channels_;
-    const ChannelTestList& table_;
-    std::vector<RxPair> trial_;
+    std::vector<OrderLayout> layouts_;
 };
 
 }  // namespace
@@ -59,7 +79,7 @@ std::vector<FittedInjection> fitInjections(const std::vector<RxPair>& rxpairs,
 {
     std::vector<FittedInjection> injections;
     const auto capacity = static_cast<std::size_t>(std::max(channels, 1));
-    if (channels != 8 && channels != 12) {
+    if ((channels != 8 && channels != 12) || table.empty()) {
         for (std::size_t first = 0; first < rxpairs.size(); first += capacity) {
             FittedInjection injection;
             for (std::size_t k = first; k < std::min(first + capacity, rxpairs.size()); ++k)
@@ -69,51 +89,36 @@ std::vector<FittedInjection> fitInjections(const std::vector<RxPair>& rxpairs,
         return injections;
     }
 
-    InjectionFitter fitter(rxpairs, channels, table);
     std::vector<std::size_t> remaining(rxpairs.size());
     for (std::size_t k = 0; k < remaining.size(); ++k)
         remaining[k] = k;
     std::size_t start = 0;  // `remaining` from here on waits for an injection
+    std::vector<std::size_t> waiting;
     while (start < remaining.size()) {
-        // Most injections take the next pairs as they come: one assignment decides.
-        std::vector<std::size_t> chosen(
-            remaining.begin() + static_cast<std::ptrdiff_t>(start),
-            remaining.begin()
-                + static_cast<std::ptrdiff_t>(std::min(start + capacity, remaining.size())));
-        std::optional<SwitchMatrixResult> fit = fitter.fit(chosen);
-        if (fit) {
-            start += chosen.size();
-        } else {
-            // Otherwise the injection is filled pair by pair; a pair that does not fit waits.
-            chosen.clear();
-            std::vector<std::size_t> waiting;
-            std::size_t k = start;
-            std::size_t lookedAhead = 0;  // pairs looked at since the first that waits
-            for (; k < remaining.size() && chosen.size() < capacity; ++k) {
-                if (!waiting.empty() && lookedAhead++ >= fittingLookahead)
-                    break;
-                chosen.push_back(remaining[k]);
-                if (std::optional<SwitchMatrixResult> wider = fitter.fit(chosen)) {
-                    fit = std::move(wider);
-                } else {
-                    chosen.pop_back();
-                    waiting.push_back(remaining[k]);
-                }
-            }
-            // The chosen pairs leave the list; the waiting ones stand first in what is left.
-            std::copy(waiting.begin(), waiting.end(),
-                      remaining.begin() + static_cast<std::ptrdiff_t>(k - waiting.size()));
-            start = k - waiting.size();
-            if (!fit) {
-                // A pair that cannot be wired, not even alone, still gets an injection of its
-                // own, without a channel.
-                chosen.assign(1, remaining[start++]);
-            }
-        }
         FittedInjection injection;
-        if (fit)
-            injection.channels = channelsOf(*fit, rxpairs, chosen);
-        injection.pairs = std::move(chosen);
+        InjectionLayout layout(table);
+        waiting.clear();
+        std::size_t k = start;
+        std::size_t lookedAhead = 0;  // pairs looked at since the first that waits
+        for (; k < remaining.size() && injection.pairs.size() < capacity; ++k) {
+            if (!waiting.empty() && lookedAhead++ >= fittingLookahead)
+                break;
+            if (layout.add(rxpairs[remaining[k]]))
+                injection.pairs.push_back(remaining[k]);
+            else
+                waiting.push_back(remaining[k]);
+        }
+        // The taken pairs leave the list; the waiting ones stand first in what is left.
+        std::copy(waiting.begin(), waiting.end(),
+                  remaining.begin() + static_cast<std::ptrdiff_t>(k - waiting.size()));
+        start = k - waiting.size();
+        if (injection.pairs.empty()) {
+            // A pair that cannot be wired, not even alone, still gets an injection of its own,
+            // without a channel.
+            injection.pairs.push_back(remaining[start++]);
+        } else {
+            injection.channels = layout.channels();
+        }
         injections.push_back(std::move(injection));
     }
     return injections;

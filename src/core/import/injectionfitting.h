@@ -16,14 +16,21 @@ struct FittedInjection {
 };
 
 // The longest run of later pairs a filling injection looks through after a pair that did not fit.
-inline constexpr std::size_t fittingLookahead = 64;
+inline constexpr std::size_t fittingLookahead = 16;
+// The channel orders of the table an injection is laid out in, from its start.
+inline constexpr std::size_t fittingOrders = 8;
 
-// Puts the Rx pairs of one Tx pair (switch addresses, each pair named once, all electrodes with
-// an address) on the receiver channels of a 4-, 8- or 12-channel instrument, as the instrument
-// runs them: an injection takes the pairs in order while they fit through the switch matrix, and
-// a pair that does not fit waits for a further injection with the same Tx pair. With 4 channels
-// every injection takes four pairs and records no channels. `table` is the channel order table
-// of the count (unused for 4).
+// Puts the Rx pairs of one Tx pair (switch addresses, each pair named once) on the receiver
+// channels of a 4-, 8- or 12-channel instrument, as the instrument runs them. The pairs are
+// connected through the switch matrix one by one in the order given, each on the next channel
+// of a channel order it can reach, as the switch matrix assignment connects them; the first
+// orders of the table are followed side by side and an order that cannot take a pair is given
+// up. A pair that no order can take waits for a further injection with the same Tx pair; the
+// injection looks at most `fittingLookahead` pairs past the first that waits. With 4 channels
+// every injection takes four pairs and records no channels.
+//
+// Unlike `switchmatrix`, the pairs are not chained first and a set that does not fit is not
+// tried against every order: a million imported measurements would otherwise take minutes.
 std::vector<FittedInjection> fitInjections(const std::vector<RxPair>& rxpairs,
                                            int channels,
                                            const ChannelTestList& table);

@@ -13,6 +13,8 @@ using qv::RxPair;
 
 namespace {
 
+const qv::ChannelTestList noTable;
+
 const qv::ChannelTestList& table(int channels)
 {
     static qv::GUIdata data{""};
@@ -79,9 +81,9 @@ TEST(InjectionFitting, APairThatDoesNotFitWaitsForTheNextInjection)
         EXPECT_TRUE(qvtest::wiredOnChannels(pairs, injection, 8));
 }
 
-TEST(InjectionFitting, ChannelsFollowTheirPairsWhateverOrderTheMatrixAssignsThem)
+TEST(InjectionFitting, PairsOverSeveralBoardsEachGetAChannelOfTheirOwn)
 {
-    // The matrix chains these pairs in another order than given; each pair keeps its own channel.
+    // Pairs on the first, second, third and fourth board, one sharing an electrode with another.
     const std::vector<RxPair> pairs{{40, 41}, {1, 2}, {39, 40}, {2, 3}, {17, 50}};
     const std::vector<FittedInjection> injections = qv::fitInjections(pairs, 12, table(12));
     ASSERT_EQ(injections.size(), 1u);
