@@ -5,7 +5,9 @@
 
 namespace qv {
 
-GUIdata::GUIdata(std::string settingsPath) : settingsPath_(std::move(settingsPath)) {}
+GUIdata::GUIdata(std::string settingsPath) : settingsPath_(std::move(settingsPath))
+{
+}
 
 FileMenuState GUIdata::effectiveMenu() const
 {
@@ -81,6 +83,7 @@ void GUIdata::makenewprotocol()
 {
     spread.disablespread();
     dataset = Dataset{};
+    clearChannels();
     protocolchanged = false;
 }
 
@@ -112,6 +115,7 @@ void GUIdata::resetspread()
 {
     spread.clearForReset();
     spreadfilenames.clear();
+    clearChannels();
     optimizetabshown = false;
     menu.openspread = true;
     menu.openprotocol = false;
@@ -122,12 +126,19 @@ void GUIdata::resetspread()
     newprotocolenabled = false;
 }
 
+void GUIdata::clearChannels()
+{
+    channelorder.clear();
+    channelassignment.clear();
+}
+
 bool GUIdata::protocolreset()
 {
     protocolname.clear();
     protocoldescription.clear();
     statistics = ProtocolStatistics{};
     dataset = Dataset{};
+    clearChannels();
     menu.openprotocol = true;
     optimizetabshown = false;
     bool removeView = false;

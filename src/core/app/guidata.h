@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/xmltree.h"
+#include "protocol/channelassignment.h"
 #include "protocol/dataset.h"
 #include "protocol/protocolfile.h"
 #include "spread/spread.h"
@@ -59,6 +60,9 @@ public:
     std::vector<std::string> spreadfilenames;
     std::string protocolfilename;
     ChannelOrder channelorder;
+    // The receiver channel of every Rx pair of the injections that have channels, kept with the
+    // pair in the design view and the dataset alike.
+    ChannelAssignment channelassignment;
     std::optional<Dataset> dataset;  // absent until a protocol is begun or opened
     std::optional<Dataset> datastart;
     std::optional<Dataset> dataend;
@@ -78,7 +82,8 @@ public:
     ChannelTestList eighttestlist;
 
     FileMenuState menu;
-    bool newprotocolenabled = false;  // "Make Protocol From Scratch": the record that a spread exists
+    bool newprotocolenabled =
+        false;  // "Make Protocol From Scratch": the record that a spread exists
     bool newprotocolshown = true;
     bool savespreadbuttonenabled = false;
     bool optimizetabshown = false;
@@ -105,6 +110,8 @@ public:
     // The table for a channel count: `eighttestlist` for 8, `twelvetestlist` for 12, none for 4
     // (and for any other count).
     const ChannelTestList* channeltotestlist(int channels) const;
+    // Both tables, for assigning an injection for its own instrument.
+    ChannelTables channelTables() const { return {&eighttestlist, &twelvetestlist}; }
 
     // --- Spread ----------------------------------------------------------------------------------
     // Adds a surface cable and makes the spread count as present.
@@ -122,7 +129,8 @@ public:
     // Reads a chosen Spread file into the freshly reset spread. On success the file is linked
     // first, the spread exists and is unmodified; on failure nothing changes. (The working
     // directory follows the choice of the file, before it is read.)
-    bool openSpreadDocument(const XmlDocument& document, const std::string& path,
+    bool openSpreadDocument(const XmlDocument& document,
+                            const std::string& path,
                             std::string* error = nullptr);
 
     // --- Protocol file ---------------------------------------------------------------------------
@@ -145,18 +153,21 @@ public:
     // After the Protocol file was written to `path`.
     void protocolFileWritten(const std::string& path);
 
-    // --- Spread links of the protocol -------------------------------------------------------------
-    // Each linked name once, the first place kept.
+    // --- Spread links of the protocol
+    // ------------------------------------------------------------- Each linked name once, the
+    // first place kept.
     void removeDuplicateSpreadLinks();
     // Links a chosen Spread file when it holds every electrode the design view uses (`viewIds`;
     // empty without a view). Returns false when the file cannot be linked; a name linked already
     // is not linked twice.
-    bool linkSpreadFile(const std::string& path, const std::vector<int>& fileIds,
+    bool linkSpreadFile(const std::string& path,
+                        const std::vector<int>& fileIds,
                         const std::vector<int>& viewIds);
     // Drops the links at these list positions.
     void removeSpreadLinks(std::vector<std::size_t> positions);
 
-    // --- Protocol ----------------------------------------------------------------------------------
+    // --- Protocol
+    // ----------------------------------------------------------------------------------
     void setProtocolname(const std::string& name);
     void setProtocoldescription(const std::string& description);
     // "Make Protocol From Scratch": locks the spread and starts an empty dataset; the gui then
@@ -177,6 +188,8 @@ public:
     // "Reset Protocol" after its question. Returns true when the protocol design view is to be
     // removed.
     bool protocolreset();
+    // Every reset forgets the channels: a new protocol never carries those of the last one.
+    void clearChannels();
 
 private:
     std::string settingsPath_;

@@ -33,12 +33,12 @@ TEST(ApplicationStates, MenuFollowsSpreadAndProtocol)
     EXPECT_TRUE(app.dataset->empty());
     EXPECT_FALSE(app.newprotocolshown);
     EXPECT_EQ(app.menu, (FileMenuState{.openprotocol = true,
-                                      .openspread = false,
-                                      .appendprotocol = true,
-                                      .saveprotocol = true,
-                                      .savespread = true,
-                                      .linkspread = true,
-                                      .resetprotocol = true}));
+                                       .openspread = false,
+                                       .appendprotocol = true,
+                                       .saveprotocol = true,
+                                       .savespread = true,
+                                       .linkspread = true,
+                                       .resetprotocol = true}));
 
     EXPECT_TRUE(app.protocolreset()) << "the view is removed";
     EXPECT_FALSE(app.spread.spreaddisabled);
@@ -77,6 +77,40 @@ TEST(ApplicationStates, RestartWithAProtocolEndsWithoutSpreadAndWithoutProtocol)
     EXPECT_TRUE(app.protocolname.empty());
     EXPECT_EQ(app.statistics, qv::ProtocolStatistics{});
     EXPECT_FALSE(app.spread.spreaddisabled);
+}
+
+TEST(ApplicationStates, EveryResetForgetsTheChannels)
+{
+    // A new protocol on the same Tx pair must never carry the channels of the last one.
+    const auto withChannels = [](GUIdata& app) {
+        app.channelassignment.assign({1, 4}, 12, {{{2, 3}, 5}});
+        app.channelorder = {{{1, 4}, {5}}};
+    };
+    const auto forgotten = [](const GUIdata& app) {
+        return app.channelassignment.empty() && app.channelorder.empty();
+    };
+
+    GUIdata app("unused-settings.ini");
+    app.insertnewcable({.rightofQV = true});
+    withChannels(app);
+    app.makenewprotocol();
+    EXPECT_TRUE(forgotten(app)) << "Make Protocol From Scratch";
+    app.protocolviewcreated();
+
+    withChannels(app);
+    app.protocolreset();
+    EXPECT_TRUE(forgotten(app)) << "Reset Protocol";
+
+    app.makenewprotocol();
+    app.protocolviewcreated();
+    withChannels(app);
+    app.resetspread();
+    EXPECT_TRUE(forgotten(app)) << "Restart Spread and Protocol with a protocol";
+
+    app.insertnewcable({.rightofQV = true});
+    withChannels(app);
+    app.resetspread();
+    EXPECT_TRUE(forgotten(app)) << "Restart Spread and Protocol without one";
 }
 
 TEST(ApplicationStates, WhileTheOptimiserRunsNothingReplacesTheDataset)

@@ -1,0 +1,200 @@
+#include "protocol/channelassignment.h"
+
+#include <algorithm>
+#include <set>
+
+#include "switchmatrix2/channelplacement.h"
+
+namespace qv {
+
+namespace {
+
+IdPair ascending(const IdPair& pair)
+{
+    return pair[0] <= pair[1] ? pair : IdPair{pair[1], pair[0]};
+}
+
+RxPair ascendingAddresses(const RxPair& pair)
+{
+    return pair[0] <= pair[1] ? pair : RxPair{pair[1], pair[0]};
+}
+
+bool hasRepeatedPair(const std::vector<IdPair>& rx)
+{
+    std::set<IdPair> seen;
+    for (const IdPair& pair : rx)
+        if (!seen.insert(ascending(pair)).second)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<int> ChannelAssignment::channelOf(const IdPair& tx, const IdPair& rx) const
+{
+    const auto injection = injections_.find(tx);
+    if (injection == injections_.end())
+        return std::nullopt;
+    const auto found = injection->second.channels.find(ascending(rx));
+    if (found == injection->second.channels.end())
+        return std::nullopt;
+    return found->second;
+}
+
+int ChannelAssignment::instrumentOf(const IdPair& tx) const
+{
+    const auto injection = injections_.find(tx);
+    return injection == injections_.end() ? 0 : injection->second.instrument;
+}
+
+void ChannelAssignment::assign(const IdPair& tx,
+                               int instrument,
+                               const std::vector<PairChannel>& channels)
+{
+    Injection injection;
+    injection.instrument = instrument;
+    for (const PairChannel& pair : channels)
+        injection.channels[ascending(pair.rx)] = pair.channel;
+    injections_[tx] = std::move(injection);
+}
+
+void ChannelAssignment::setChannel(const IdPair& tx, const IdPair& rx, int channel)
+{
+    Injection& injection = injections_[tx];
+    injection.instrument = std::max(injection.instrument, channel > 8 ? 12 : 8);
+    injection.channels[ascending(rx)] = channel;
+}
+
+void ChannelAssignment::clearChannel(const IdPair& tx, const IdPair& rx)
+{
+    const auto injection = injections_.find(tx);
+    if (injection != injections_.end())
+        injection->second.channels.erase(ascending(rx));
+}
+
+void ChannelAssignment::forget(const IdPair& tx)
+{
+    injections_.erase(tx);
+}
+
+std::vector<IdPair> ChannelAssignment::injections() const
+{
+    std::vector<IdPair> txs;
+    txs.reserve(injections_.size());
+    for (const auto& [tx, injection] : injections_)
+        txs.push_back(tx);
+    return txs;
+}
+
+std::vector<ChannelAssignment::PairChannel> ChannelAssignment::channelsOf(const IdPair& tx) const
+{
+    std::vector<PairChannel> channels;
+    const auto injection = injections_.find(tx);
+    if (injection != injections_.end())
+        for (const auto& [rx, channel] : injection->second.channels)
+            channels.push_back({rx, channel});
+    return channels;
+}
+
+int switchAddressOf(const std::vector<int>& switchaddresses, int id)
+{
+    if (id < 1 || static_cast<std::size_t>(id) > switchaddresses.size())
+        return 0;
+    return switchaddresses[static_cast<std::size_t>(id - 1)];
+}
+
+namespace {
+
+// The channels of the pairs from a switch matrix answer, which lists the pairs in the order in
+// which it assigned them.
+std::optional<std::vector<int>> channelsByPair(const std::vector<RxPair>& pairs,
+                                               const SwitchMatrixResult& result)
+{
+    if (result.status != 0 || !result.hasAssignment || result.pairs.size() != pairs.size()
+        || result.channels.size() != pairs.size())
+        return std::nullopt;
+    std::vector<int> channels(pairs.size(), 0);
+    std::vector<bool> taken(pairs.size(), false);
+    for (std::size_t j = 0; j < result.pairs.size(); ++j) {
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            if (!taken[i] && pairs[i] == result.pairs[j]) {
+                taken[i] = true;
+                channels[i] = result.channels[j];
+                break;
+            }
+        }
+    }
+    if (std::find(taken.begin(), taken.end(), false) != taken.end())
+        return std::nullopt;
+    return channels;
+}
+
+}  // namespace
+
+bool assignInjection(ChannelAssignment& assignment,
+                     const IdPair& tx,
+                     const std::vector<IdPair>& rx,
+                     const std::vector<RxPair>& addresses,
+                     int instrument,
+                     const ChannelTables& tables)
+{
+    assignment.assign(tx, instrument, {});
+    const ChannelTestList* table = tables.of(instrument);
+    if (!table || rx.size() != addresses.size() || rx.empty() || hasRepeatedPair(rx))
+        return false;
+    std::vector<RxPair> pairs;
+    pairs.reserve(addresses.size());
+    for (const RxPair& pair : addresses)
+        pairs.push_back(ascendingAddresses(pair));
+    const std::optional<std::vector<int>> channels =
+        channelsByPair(pairs, switchmatrix(instrument, pairs, *table));
+    if (!channels)
+        return false;
+    std::vector<ChannelAssignment::PairChannel> byPair;
+    byPair.reserve(rx.size());
+    for (std::size_t i = 0; i < rx.size(); ++i)
+        byPair.push_back({rx[i], (*channels)[i]});
+    assignment.assign(tx, instrument, byPair);
+    return true;
+}
+
+ChannelCheck checkChannels(const Dataset& dataset,
+                           ChannelAssignment& assignment,
+                           const std::vector<int>& switchaddresses,
+                           const ChannelTables& tables)
+{
+    ChannelCheck check;
+    for (const DatasetEntry& entry : dataset) {
+        const int instrument = assignment.instrumentOf(entry.tx);
+        if (instrument == 0)
+            continue;
+        std::vector<RxPair> pairs;
+        std::vector<int> channels;
+        bool complete = !entry.rxpairs.empty() && !hasRepeatedPair(entry.rxpairs);
+        for (const IdPair& rx : entry.rxpairs) {
+            pairs.push_back(ascendingAddresses({switchAddressOf(switchaddresses, rx[0]),
+                                                switchAddressOf(switchaddresses, rx[1])}));
+            const std::optional<int> channel = assignment.channelOf(entry.tx, rx);
+            complete = complete && channel && *channel <= instrument;
+            channels.push_back(channel.value_or(0));
+        }
+        if (complete && placesOnChannels(pairs, channels))
+            continue;
+
+        // Only this entry's pairs are assigned afresh: another Measure of the same Tx pair is
+        // another injection and keeps its channels.
+        ChannelAssignment fresh;
+        const bool assigned =
+            assignInjection(fresh, entry.tx, entry.rxpairs, pairs, instrument, tables);
+        for (const IdPair& rx : entry.rxpairs) {
+            if (const std::optional<int> channel = fresh.channelOf(entry.tx, rx))
+                assignment.setChannel(entry.tx, rx, *channel);
+            else
+                assignment.clearChannel(entry.tx, rx);
+        }
+        (assigned ? check.reassigned : check.unassignable).push_back(entry.tx);
+    }
+    return check;
+}
+
+}  // namespace qv
