@@ -36,8 +36,8 @@ int main(int argc, char** argv)
                                 &protocol.channels,
                                 qv::switchAddressTable(spread)};
     std::string error;
-    if (!qv::writeFileAtomically(folder + "/line64.xml", qv::spreadFileText(spread), error)
-        || !qv::writeFileAtomically(folder + "/large.xml", qv::protocolFileText(input), error)) {
+    if (!qv::writeFile(folder + "/line64.xml", qv::spreadFileText(spread), error)
+        || !qv::writeFile(folder + "/large.xml", qv::protocolFileText(input), error)) {
         std::fprintf(stderr, "make_cli_files: %s\n", error.c_str());
         return 1;
     }

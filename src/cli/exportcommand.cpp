@@ -43,6 +43,11 @@ int runExport(const ExportOptions& options)
     if (!(std::isfinite(options.spacing) && options.spacing > 0))
         throw InputError("--spacing", "the electrode distance must be a positive number of metres");
     const std::unique_ptr<OpenedProtocol> opened = openProtocol(options.protocol, options.spread);
+    refuseOverwritingAnInput(options.output, {opened->protocolPath, opened->spreadPath});
+    if (!qv::sitesStayFinite(opened->data.spread, options.spacing))
+        throw InputError("--spacing",
+                         "the electrode distance is too large: electrode positions "
+                         "are beyond the numbers");
     const std::unique_ptr<qv::VisualModel> view = qv::protocolViewModel(opened->data);
     std::string error;
     if (!qv::exportProtocolFile(opened->data, *view, format, options.spacing, options.output,

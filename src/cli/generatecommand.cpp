@@ -197,6 +197,8 @@ int runGenerate(const GenerateOptions& options)
         openSpread(opened->data, options.spread);
         opened->data.makenewprotocol();
     }
+    // The appended protocol may be rewritten in place; the spread never.
+    refuseOverwritingAnInput(options.output, {opened->spreadPath});
     qv::GUIdata& data = opened->data;
     data.loadchanneltestlists();
     data.channeltype = options.channels;
@@ -231,7 +233,7 @@ int runGenerate(const GenerateOptions& options)
 
     const std::string text = qv::protocolFileText(data.protocolFileInput(view->arraytype));
     std::string error;
-    if (!qv::writeFileAtomically(options.output, text, error))
+    if (!qv::writeFile(options.output, text, error))
         throw InputError(options.output, "cannot be written: " + error);
 
     std::cout << "Amount of new data points added: " << commit.added << "\n";

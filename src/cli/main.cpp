@@ -1,6 +1,5 @@
 // qv-protocol: generation, statistics, order optimisation, checks, exports and imports of
 // Protocol files from the shell. Exit status 0 on success, 1 for bad input, 2 for a command line that cannot be read.
-#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "bashcompletion.h"
 #include "commands.h"
+#include "common/filebytes.h"
 
 int main(int argc, char** argv)
 {
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     app.fallthrough(false);
 
     // A file size limit then shows as a write that fails with its reason, not as a killed process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    qv::reportFileSizeLimitAsError();
 
     app.set_version_flag("--version", std::string("qv-protocol ") + QV_VERSION);
     // Hidden: writes the bash completion script, which the build installs.

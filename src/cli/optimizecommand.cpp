@@ -30,6 +30,9 @@ struct OptimizeOptions {
     int gapok = 6;
 };
 
+// Longer times than a year are no plan, and beyond about 292 years the clock's count overflows.
+constexpr double longestRunSeconds = 365.0 * 24 * 3600;
+
 // Ends the run after a number of steps or once the time is up, whichever comes first.
 class LimitedRun final : public qv::OptimizeProgress {
 public:
@@ -74,8 +77,13 @@ int runOptimize(const OptimizeOptions& options)
                                       + " is not from 1 to 120");
     if (options.steps && *options.steps < 0)
         throw InputError("--steps", "the number of steps must not be negative");
-    if (options.seconds && !(std::isfinite(*options.seconds) && *options.seconds >= 0))
-        throw InputError("--seconds", "the time must be a number of seconds, 0 or more");
+    if (options.seconds
+        && !(std::isfinite(*options.seconds) && *options.seconds >= 0
+             && *options.seconds <= longestRunSeconds))
+        throw InputError("--seconds",
+                         "the time must be a number of seconds from 0 to "
+                             + std::to_string(static_cast<long long>(longestRunSeconds))
+                             + " (a year)");
     const std::optional<long long> steps =
         options.steps || options.seconds ? options.steps : std::optional<long long>(1000);
 
@@ -98,7 +106,7 @@ int runOptimize(const OptimizeOptions& options)
 
     const std::string text = qv::protocolFileText(data.protocolFileInput(opened->arraycode));
     std::string error;
-    if (!qv::writeFileAtomically(options.output, text, error))
+    if (!qv::writeFile(options.output, text, error))
         throw InputError(options.output, "cannot be written: " + error);
 
     std::cout << "before: " << qv::qualityMeasureText(before, entries) << "\n"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/guidata.h"
 
@@ -30,3 +31,7 @@ std::string linkedSpreadPath(const std::string& protocolPath, std::string_view t
 
 // Opens a Spread file alone into fresh program data. Throws `InputError`.
 void openSpread(qv::GUIdata& data, const std::string& spreadPath);
+
+// Throws `InputError` when `output` names one of the files read (after links), which the write
+// would destroy: an export over its Protocol file, a protocol over its Spread file.
+void refuseOverwritingAnInput(const std::string& output, const std::vector<std::string>& inputs);

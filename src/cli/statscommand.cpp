@@ -2,12 +2,14 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
 #include "app/protocolopening.h"
 #include "app/statistics.h"
 #include "commands.h"
+#include "common/numbertext.h"
 #include "protocolinput.h"
 #include "textoutput.h"
 #include "view/visualmodel.h"
@@ -31,6 +33,15 @@ int runStats(const StatsOptions& options)
         && options.channels != 12)
         throw InputError("--channels", "the channel count " + std::to_string(options.channels)
                                            + " is not one of 0, 4, 8 and 12");
+    // A value that does not read as a number gives "Not Available", as in the overview; a
+    // negative one would give a time before the start.
+    for (const auto& [name, text] :
+         {std::pair{"--stacks", &options.stacks}, std::pair{"--acq", &options.acqtime},
+          std::pair{"--delay", &options.delaytime}, std::pair{"--ip-off", &options.ipofftime}}) {
+        double value = 0.0;
+        if (qv::parseReal(*text, value) && value < 0)
+            throw InputError(name, "the value " + *text + " is negative");
+    }
     const std::unique_ptr<OpenedProtocol> opened = openProtocol(options.protocol, options.spread);
     qv::GUIdata& data = opened->data;
     data.loadchanneltestlists();

@@ -171,17 +171,17 @@ TEST_F(Exports, AWriteThatFailsKeepsTheOldFileAndSaysWhy)
     EXPECT_GT(readText(old).size(), 2048u);
 }
 
-TEST_F(Exports, MeasuresTheSpreadCannotTakeAreLeftOutWithAWarning)
+TEST_F(Exports, AProtocolNamingAnIdTheSpreadFileLacksIsNotExported)
 {
-    // With the Spread file's ids in use, an id it lacks drops its Measure as opening does.
+    // With the Spread file's ids in use, an id it lacks is an electrode the spread lacks: the
+    // protocol was made for another spread, and no part of it is exported.
     const std::string partly =
         write("partly.xml", protocolText("line.xml", {{"1 4", {"2 3"}}, {"1 40", {"2 3"}}}));
     const CliResult result = runCli({"export", partly, "-o", path("m.dat")});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "qv-protocol: " + partly
-                              + ": warning: 1 of its measures are left out: they cannot be read or "
-                                "name electrodes the Spread file lacks (see qv-protocol check)\n");
-    EXPECT_THAT(readText(path("m.dat")), ::testing::HasSubstr("\n1\n# a b m n\n1 4 2 3\n0\n"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err,
+                ::testing::StartsWith("qv-protocol: " + partly + ": does not match the spread: "));
+    EXPECT_FALSE(std::filesystem::exists(path("m.dat")));
 }
 
 }  // namespace

@@ -19,16 +19,40 @@ std::optional<std::string> parseXmlFile(const std::string& path,
     return std::nullopt;
 }
 
-std::optional<std::string> openSpreadFile(GUIdata& data, const std::string& path)
+namespace {
+
+std::optional<std::string> openSpreadBytes(GUIdata& data,
+                                           const std::string& path,
+                                           std::string_view bytes)
 {
     XmlDocument document;
-    if (auto problem = parseXmlFile(path, "spread", document))
-        return problem;
     std::string error;
+    if (!parseXml(bytes, document, &error))
+        return "is not a valid spread file: " + error;
     if (!data.openSpreadDocument(document, path, &error))
         return "is not a valid spread file: " + error;
     data.spread.redrawrules(true);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> openSpreadFile(GUIdata& data, const std::string& path)
+{
+    std::string bytes;
+    std::string error;
+    if (!readWholeFile(path, bytes, error))
+        return "cannot be read: " + error;
+    return openSpreadBytes(data, path, bytes);
+}
+
+std::optional<std::string> openLinkedSpreadFile(GUIdata& data, const std::string& path)
+{
+    std::string bytes;
+    std::string error;
+    if (!readLinkedFile(path, linkedSpreadFileLimit, bytes, error))
+        return error.starts_with("is ") ? error : "cannot be read: " + error;
+    return openSpreadBytes(data, path, bytes);
 }
 
 std::optional<std::string> readProtocolFile(const std::string& path, std::string& text)

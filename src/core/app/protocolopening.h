@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,15 @@ std::optional<std::string> parseXmlFile(const std::string& path,
 // exists and the fresh-open rules of the layout redraw run (a spread whose slots all stand at one
 // X gets its coordinates). On failure `data` is left as it was.
 std::optional<std::string> openSpreadFile(GUIdata& data, const std::string& path);
+
+// The largest Spread file a Protocol file's link is followed to: far above any real spread (a
+// few hundred bytes an electrode), far below what would make reading it a burden.
+inline constexpr std::uint64_t linkedSpreadFileLimit = std::uint64_t{64} << 20;
+
+// "Open Spread File" for a Spread file a Protocol file links: the same, but only a regular file
+// of at most `linkedSpreadFileLimit` bytes is read, since a link may lead anywhere (a device, a
+// FIFO). The problem is one line that follows the file's name ("is not a regular file").
+std::optional<std::string> openLinkedSpreadFile(GUIdata& data, const std::string& path);
 
 // Reads the whole text of a Protocol file.
 std::optional<std::string> readProtocolFile(const std::string& path, std::string& text);

@@ -1,9 +1,10 @@
 #include "common/settingsfile.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "common/filebytes.h"
 
 namespace qv {
 
@@ -26,33 +27,8 @@ std::string readworkingdir(const std::string& path)
 
 bool saveworkingdir(const std::string& path, const std::string& workingdir)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::is_directory(path, error))
-        return false;
-    const fs::path target(path);
-    fs::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file << "workingdir=" << workingdir;
-        // Every stage counts: a full disk may show only when the buffer goes out at the close.
-        file.flush();
-        if (file)
-            file.close();
-        if (file.fail()) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::string error;
+    return writeFile(path, "workingdir=" + workingdir, error);
 }
 
 std::string directoryOfPath(const std::string& path)

@@ -1,6 +1,7 @@
 #include "export/measurementexport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/guidata.h"
 #include "common/filebytes.h"
@@ -39,6 +40,9 @@ private:
     const TextOut& out_;
     std::string text_;
 };
+
+constexpr const char* tooLargeSpacing =
+    "the electrode distance is too large: positions or factors are beyond the numbers";
 
 double metres(double steps, double spacing)
 {
@@ -86,10 +90,19 @@ std::vector<ElectrodeSite> electrodeSites(const Spread& spread, double spacing)
     return sites;
 }
 
+bool sitesStayFinite(const Spread& spread, double spacing)
+{
+    for (const ElectrodeSite& site : electrodeSites(spread, spacing))
+        if (!std::isfinite(site.x) || !std::isfinite(site.y) || !std::isfinite(site.depth))
+            return false;
+    return true;
+}
+
 bool writeMeasurementCsv(const GUIdata& data,
                          const VisualModel& view,
                          double spacing,
-                         const TextOut& out)
+                         const TextOut& out,
+                         std::string& error)
 {
     PieceBuffer buffer(out);
     std::string& text = buffer.text();
@@ -132,8 +145,17 @@ bool writeMeasurementCsv(const GUIdata& data,
                     text += ",,,";
             }
             text += ",";
-            if (std::optional<FiledMeasurement> filed = filing.file(entry.tx, rx))
-                text += formatReal(geometricfactor(filed->configuration) * scale);
+            if (std::optional<FiledMeasurement> filed = filing.file(entry.tx, rx)) {
+                // An infinite factor (no potential difference) is a fact of the array; one the
+                // spacing made infinite is not.
+                const double factor = geometricfactor(filed->configuration);
+                if (std::isfinite(factor) && !std::isfinite(factor * scale)) {
+                    error = tooLargeSpacing;
+                    ok = false;
+                    return;
+                }
+                text += formatReal(factor * scale);
+            }
             text += ",";
             if (channel)
                 text += formatInteger(*channel);
@@ -217,7 +239,11 @@ bool exportProtocolFile(const GUIdata& data,
                         const std::string& path,
                         std::string& error)
 {
-    AtomicFileWriter writer(path);
+    if (!sitesStayFinite(data.spread, spacing)) {
+        error = tooLargeSpacing;
+        return false;
+    }
+    FileWriter writer(path);
     if (!writer.open()) {
         error = writer.error();
         return false;
@@ -225,7 +251,7 @@ bool exportProtocolFile(const GUIdata& data,
     const TextOut out = [&writer](std::string_view piece) { return writer.write(piece); };
     std::string problem;
     const bool written = format == ExportFormat::Csv
-                             ? writeMeasurementCsv(data, view, spacing, out)
+                             ? writeMeasurementCsv(data, view, spacing, out, problem)
                              : writeUnifiedData(data, spacing, out, problem);
     if (!written) {
         error = problem.empty() ? writer.error() : problem;

@@ -30,6 +30,9 @@ struct ElectrodeSite {
 // electrode step.
 std::vector<ElectrodeSite> electrodeSites(const Spread& spread, double spacing);
 
+// Whether every electrode's position is a number at `spacing` (a huge spacing overflows).
+bool sitesStayFinite(const Spread& spread, double spacing);
+
 // Receives the text of an export piece by piece; false when it cannot be written.
 using TextOut = std::function<bool(std::string_view)>;
 
@@ -38,10 +41,12 @@ using TextOut = std::function<bool(std::string_view)>;
 // depth of each of the four electrodes (empty for a remote electrode), the geometric factor for
 // the spacing (empty for a measurement the design view cannot place) and the receiver channel
 // (empty when the protocol has none for it). `view` is the design view's model of the protocol.
+// False with `error` when the spacing makes a factor too large for a number.
 bool writeMeasurementCsv(const GUIdata& data,
                          const VisualModel& view,
                          double spacing,
-                         const TextOut& out);
+                         const TextOut& out,
+                         std::string& error);
 
 // The unified data format of the common inversion packages: the number of electrodes, their
 // positions "x y z" (z the height, so negative below the surface), the number of measurements,
@@ -53,7 +58,8 @@ bool writeUnifiedData(const GUIdata& data, double spacing, const TextOut& out, s
 // The formats a protocol is exported in.
 enum class ExportFormat { Csv, UnifiedData };
 
-// Writes an export file atomically; false with the reason (one line).
+// Writes an export file; false with the reason (one line). A spacing that puts an electrode
+// beyond the numbers is refused before anything is written.
 bool exportProtocolFile(const GUIdata& data,
                         const VisualModel& view,
                         ExportFormat format,

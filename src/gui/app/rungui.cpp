@@ -5,10 +5,14 @@
 
 #include "app/mainwindow.h"
 #include "app/qtdialogs.h"
+#include "common/filebytes.h"
 
 int runGUI(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // A file size limit fails the export or save that passes it, with a message, instead of
+    // ending the program and the work in it.
+    qv::reportFileSizeLimitAsError();
 
     // Every widget is built after this, so all of them take the smaller font.
     QFont font = QApplication::font();

@@ -10,7 +10,7 @@
 bool MainWindow::writeOrReport(const QString& path, const std::string& bytes)
 {
     QString error;
-    if (writeFileAtomically(path, bytes, error))
+    if (writeFileBytes(path, bytes, error))
         return true;
     reportWriteFailure(path, error);
     return false;
