@@ -2,10 +2,10 @@
 // every dialog, invalid files, write failures, and the settings file afterwards.
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,7 +47,8 @@ const QByteArray protocolText = R"(<?xml version="1.0" encoding="utf-8"?>
 <Measure><Tx>101 102</Tx><Rx>104 103<Channel>2</Channel></Rx></Measure>
 </Sequence></Protocol>)";
 
-const QStringList xmlFilters{QStringLiteral("XML Files (*.xml)"), QStringLiteral("all files (*.*)")};
+const QStringList xmlFilters{QStringLiteral("XML Files (*.xml)"),
+                             QStringLiteral("all files (*.*)")};
 
 }  // namespace
 
@@ -88,11 +89,15 @@ private Q_SLOTS:
         QCOMPARE(asked[1].title, QStringLiteral("Save Spread as XML-file"));
         QCOMPARE(asked[1].startDir, QStringLiteral("."));
         QCOMPARE(asked[1].defaultSuffix, QStringLiteral("xml"));
-        QVERIFY(contents(path(fixture, "line1.xml")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Spread>\n\t<Name>Line 1</Name>"));
+        QVERIFY(
+            contents(path(fixture, "line1.xml"))
+                .startsWith(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Spread>\n\t<Name>Line 1</Name>"));
         const qv::GUIdata& model = fixture.window->model();
         QCOMPARE(model.spreadfilenames, std::vector<std::string>{"line1.xml"});
         QVERIFY(!model.spread.spreadupdated);
-        QCOMPARE(contents(fixture.settingsPath()), ("workingdir=" + fixture.directory.path()).toUtf8());
+        QCOMPARE(contents(fixture.settingsPath()),
+                 ("workingdir=" + fixture.directory.path()).toUtf8());
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
@@ -146,7 +151,8 @@ private Q_SLOTS:
         QVERIFY(fixture.action("saveSpreadAction")->isEnabled());
         QCOMPARE(fixture.dialogs.questions()[0].title, QStringLiteral("Choose a spread file"));
         QCOMPARE(fixture.dialogs.questions()[0].filters, xmlFilters);
-        QCOMPARE(contents(fixture.settingsPath()), ("workingdir=" + fixture.directory.path()).toUtf8());
+        QCOMPARE(contents(fixture.settingsPath()),
+                 ("workingdir=" + fixture.directory.path()).toUtf8());
     }
 
     // One cable whose slots all stand at X 0: the redraw after the open places them, which is
@@ -182,7 +188,8 @@ private Q_SLOTS:
         fixture.action("openSpreadAction")->trigger();
         QCOMPARE(fixture.dialogs.questions().size(), 1);
         QCOMPARE(fixture.dialogs.questions()[0].title, QStringLiteral("Reset Spread"));
-        QCOMPARE(fixture.dialogs.questions()[0].text, QStringLiteral("Reset Current Spread and Open New"));
+        QCOMPARE(fixture.dialogs.questions()[0].text,
+                 QStringLiteral("Reset Current Spread and Open New"));
         QCOMPARE(fixture.window->model().spread.surfaceCableCount(), 1);
 
         // OK: the reset asks about the modified spread (No), then the file dialog opens.
@@ -200,15 +207,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
         QTest::newRow("not xml") << QByteArray("just text") << QStringLiteral("syntax error");
-        QTest::newRow("wrong root") << QByteArray("<Protocol/>")
-                                    << QStringLiteral("the root element is not Spread");
+        QTest::newRow("wrong root")
+            << QByteArray("<Protocol/>") << QStringLiteral("the root element is not Spread");
         QTest::newRow("truncated") << spreadText.left(120) << QStringLiteral("at line 3");
-        QTest::newRow("unusable id") << QByteArray("<Spread><Cable><Electrode><Id>x</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>")
-                                     << QStringLiteral("electrode id \"x\" is not a whole number");
-        QTest::newRow("negative address") << QByteArray("<Spread><Cable><Electrode><Id>1</Id><SwitchAddress>-3</SwitchAddress></Electrode></Cable></Spread>")
-                                          << QStringLiteral("switch address \"-3\" is not a whole number");
+        QTest::newRow("unusable id") << QByteArray(
+            "<Spread><Cable><Electrode><Id>x</Id><SwitchAddress>1</SwitchAddress></Electrode></"
+            "Cable></Spread>") << QStringLiteral("electrode id \"x\" is not a whole number");
+        QTest::newRow("negative address") << QByteArray(
+            "<Spread><Cable><Electrode><Id>1</Id><SwitchAddress>-3</SwitchAddress></Electrode></"
+            "Cable></Spread>") << QStringLiteral("switch address \"-3\" is not a whole number");
         QTest::newRow("random bytes") << QByteArray("\x00\xff\x13<\x80\x01", 6) << QString();
-        QTest::newRow("external entity") << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE Spread [<!ENTITY e SYSTEM "/etc/passwd">]><Spread><Name>&e;</Name><Cable/></Spread>)")
+        QTest::newRow("external entity") << QByteArray(
+            R"(<?xml version="1.0"?><!DOCTYPE Spread [<!ENTITY e SYSTEM "/etc/passwd">]><Spread><Name>&e;</Name><Cable/></Spread>)")
                                          << QString();
     }
 
@@ -233,14 +243,15 @@ private Q_SLOTS:
         QVERIFY2(asked[1].text.size() > question.size(), qPrintable(asked[1].text));
         QVERIFY2(asked[1].text.contains(reason), qPrintable(asked[1].text));
         QCOMPARE(asked[3].title, QStringLiteral("Spread Error"));
-        QVERIFY2(asked[3].text.contains(QStringLiteral("is a directory")), qPrintable(asked[3].text));
+        QVERIFY2(asked[3].text.contains(QStringLiteral("is a directory")),
+                 qPrintable(asked[3].text));
         QVERIFY(!fixture.window->model().spread.hasCables());
         QVERIFY(fixture.window->model().spreadfilenames.empty());
         QVERIFY(!fixture.button("newprotocol")->isEnabled());
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
-    // A Measure naming an id the Spread file lacks stays out, and the user is told once.
+    // A Measure that cannot be read stays out, and the user is told once.
     void measuresLeftOutAreReportedOnce()
     {
         WindowFixture fixture;
@@ -249,7 +260,6 @@ private Q_SLOTS:
         writeFile(path(fixture, "dd.xml"), R"(<?xml version="1.0" encoding="utf-8"?>
 <Protocol><Name>DD</Name><Description>dipoles</Description><Sequence>
 <Measure><Tx>101 102</Tx><Rx>103 104</Rx></Measure>
-<Measure><Tx>101 999</Tx><Rx>103 104</Rx></Measure>
 <Measure><Tx>101 104</Tx><Rx>102 103<Channel>14</Channel></Rx></Measure>
 <Measure><Tx>102 101</Tx><Rx>103 104</Rx></Measure>
 </Sequence></Protocol>)");
@@ -262,10 +272,68 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[1].kind, ScriptedDialogs::Kind::Message);
         QCOMPARE(asked[1].title, QStringLiteral("Measurements Left Out"));
-        QVERIFY2(asked[1].text.startsWith("2 measurements of the file were left out:"),
+        QVERIFY2(asked[1].text.startsWith("1 measurement of the file was left out:"),
                  qPrintable(asked[1].text));
-        QVERIFY(asked[1].text.contains("1 measurement names an electrode id that the Spread file does not have"));
         QVERIFY(asked[1].text.contains("1 measurement cannot be read"));
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    // A file made for another spread names electrodes this one lacks: it is refused whole, the
+    // user may choose another, and giving up leaves the work as it was, whether the file was to
+    // be opened or appended, and whichever tab the user was on.
+    void aProtocolForAnotherSpreadIsRefusedWhole_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::newRow("open") << false;
+        QTest::newRow("append") << true;
+    }
+    void aProtocolForAnotherSpreadIsRefusedWhole()
+    {
+        QFETCH(bool, append);
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        openSpread(fixture);
+        if (append)
+            openProtocol(fixture);
+        fixture.window->tabs()->setCurrentIndex(MainWindow::layoutTab);
+        // One Measure on the spread's own electrodes, one on an electrode it lacks (made over a
+        // larger spread); the other names only electrodes the spread lacks.
+        writeFile(path(fixture, "larger.xml"),
+                  "<Protocol><Name>Larger</Name><Sequence>"
+                  "<Measure><Tx>101 102</Tx><Rx>103 104</Rx></Measure>"
+                  "<Measure><Tx>101 108</Tx><Rx>103 104</Rx></Measure></Sequence></Protocol>");
+        writeFile(path(fixture, "other.xml"),
+                  "<Protocol><Name>Other</Name><Sequence>"
+                  "<Measure><Tx>201 204</Tx><Rx>202 203</Rx></Measure></Sequence></Protocol>");
+        const qv::GUIdata& model = fixture.window->model();
+        const std::optional<qv::Dataset> datasetBefore = model.dataset;
+        const qv::ChannelOrder channelsBefore = model.channelorder;
+        const std::string nameBefore = model.protocolname;
+        const std::vector<std::string> linksBefore = model.spreadfilenames;
+        fixture.dialogs.clearQuestions();
+        fixture.dialogs.queueOpenFile(path(fixture, "larger.xml"));
+        fixture.dialogs.queueAnswer(Answer::Retry);
+        fixture.dialogs.queueOpenFile(path(fixture, "other.xml"));
+        fixture.dialogs.queueAnswer(Answer::Cancel);
+        QVERIFY(fixture.clickFileMenu(append ? "Append Protocol to Current Protocol"
+                                             : "Open Protocol File"));
+
+        const auto& asked = fixture.dialogs.questions();
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked[1].kind, ScriptedDialogs::Kind::RetryCancel);
+        QCOMPARE(asked[1].title, QStringLiteral("Protocol Error"));
+        QCOMPARE(asked[1].text,
+                 QStringLiteral("Protocol file does not match spread. Try another?"));
+        QCOMPARE(asked[2].title,
+                 QStringLiteral("Protocol invalid. Choose a different protocol file"));
+        QCOMPARE(asked[3].text, asked[1].text);
+        QCOMPARE(model.dataset, datasetBefore);
+        QCOMPARE(model.channelorder, channelsBefore);
+        QCOMPARE(model.protocolname, nameBefore);
+        QCOMPARE(model.spreadfilenames, linksBefore);
+        QCOMPARE(model.protocolviewexists, append);
+        QCOMPARE(model.spread.spreaddisabled, append);
+        QCOMPARE(fixture.window->tabs()->currentIndex(), int(MainWindow::layoutTab));
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
@@ -286,7 +354,8 @@ private Q_SLOTS:
         QVERIFY(!fixture.button("newprotocol")->isVisible());
         QVERIFY(!fixture.action("openSpreadAction")->isEnabled());
         QCOMPARE(fixture.window->tabs()->currentIndex(), int(MainWindow::earthviewTab));
-        QCOMPARE(fixture.dialogs.questions().last().title, QStringLiteral("Choose a protocol file"));
+        QCOMPARE(fixture.dialogs.questions().last().title,
+                 QStringLiteral("Choose a protocol file"));
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
@@ -313,22 +382,21 @@ private Q_SLOTS:
         WindowFixture fixture;
         openSpread(fixture);
         writeFile(path(fixture, "notprotocol.xml"), "<Spread/>");
-        writeFile(path(fixture, "foreign.xml"),
-                  "<Protocol><Sequence><Measure><Tx>101 999</Tx><Rx>101 102</Rx></Measure>"
-                  "<Measure><Tx>101 102</Tx><Rx>103 104</Rx></Measure></Sequence></Protocol>");
+        writeFile(path(fixture, "fitting.xml"),
+                  "<Protocol><Sequence><Measure><Tx>101 102</Tx><Rx>103 104</Rx></Measure>"
+                  "</Sequence></Protocol>");
         fixture.dialogs.queueOpenFile(path(fixture, "notprotocol.xml"));
         fixture.dialogs.queueAnswer(Answer::Retry);
-        fixture.dialogs.queueOpenFile(path(fixture, "foreign.xml"));
+        fixture.dialogs.queueOpenFile(path(fixture, "fitting.xml"));
         fixture.action("openProtocolAction")->trigger();
 
         const auto& asked = fixture.dialogs.questions();
-        // The spread's open dialog, then the protocol's three, then what was left out.
-        QCOMPARE(asked.size(), 5);
+        // The spread's open dialog, then the protocol's three.
+        QCOMPARE(asked.size(), 4);
         QCOMPARE(asked[2].title, QStringLiteral("Protocol Error"));
         QCOMPARE(asked[2].text, QStringLiteral("File not a valid protocol file. Try another?"));
-        QCOMPARE(asked[3].title, QStringLiteral("Protocol invalid. Choose a different protocol file"));
-        QCOMPARE(asked[4].title, QStringLiteral("Measurements Left Out"));
-        // 999 is not in the Spread file: that Measure is dropped and the rest fits the spread.
+        QCOMPARE(asked[3].title,
+                 QStringLiteral("Protocol invalid. Choose a different protocol file"));
         const qv::GUIdata& model = fixture.window->model();
         QVERIFY(model.protocolviewexists);
         QCOMPARE(model.dataset->size(), std::size_t{1});
@@ -341,7 +409,8 @@ private Q_SLOTS:
         WindowFixture fixture;
         fixture.addCable();  // a spread built by hand: ids are taken as they are
         writeFile(path(fixture, "big.xml"),
-                  "<Protocol><Sequence><Measure><Tx>1 40</Tx><Rx>2 3</Rx></Measure></Sequence></Protocol>");
+                  "<Protocol><Sequence><Measure><Tx>1 40</Tx><Rx>2 "
+                  "3</Rx></Measure></Sequence></Protocol>");
         fixture.dialogs.queueOpenFile(path(fixture, "big.xml"));
         fixture.dialogs.queueAnswer(Answer::Cancel);
         fixture.action("openProtocolAction")->trigger();
@@ -362,7 +431,8 @@ private Q_SLOTS:
         const QByteArray written = contents(path(fixture, "out.xml"));
         QVERIFY2(written.contains("\t\t\t<Tx>1 2</Tx>\n\t\t\t<Rx>3 4<Channel>2</Channel></Rx>\n"),
                  written.constData());
-        QVERIFY(written.contains("<SpreadFile>field.xml</SpreadFile>\n\t<Arraycode>11</Arraycode>"));
+        QVERIFY(
+            written.contains("<SpreadFile>field.xml</SpreadFile>\n\t<Arraycode>11</Arraycode>"));
         QVERIFY(!written.endsWith('\n'));
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
@@ -387,7 +457,8 @@ private Q_SLOTS:
         fixture.dialogs.queueSaveFile(std::nullopt);  // the spread is still not linked
         fixture.dialogs.queueNameAndDescription("", "");
         fixture.action("saveProtocolAction")->trigger();
-        QCOMPARE(fixture.dialogs.questions().last().kind, ScriptedDialogs::Kind::NameAndDescription);
+        QCOMPARE(fixture.dialogs.questions().last().kind,
+                 ScriptedDialogs::Kind::NameAndDescription);
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
@@ -401,7 +472,8 @@ private Q_SLOTS:
         fixture.action("openProtocolAction")->trigger();
         QCOMPARE(fixture.dialogs.questions().size(), 1);
         QCOMPARE(fixture.dialogs.questions()[0].title, QStringLiteral("Reset Protocol"));
-        QCOMPARE(fixture.dialogs.questions()[0].text, QStringLiteral("Reset Current Protocol and Open New"));
+        QCOMPARE(fixture.dialogs.questions()[0].text,
+                 QStringLiteral("Reset Current Protocol and Open New"));
         QVERIFY(fixture.window->model().protocolviewexists);
 
         // OK resets the protocol, then a cancelled file dialog leaves the spread without one.
@@ -463,7 +535,8 @@ private Q_SLOTS:
             openProtocol(fixture);
         fixture.clickTab(MainWindow::layoutTab);
 
-        QByteArray large = "<Protocol><Name>Large</Name><Description>long</Description><Sequence>\n";
+        QByteArray large =
+            "<Protocol><Name>Large</Name><Description>long</Description><Sequence>\n";
         const QByteArray measure = "<Measure><Tx>101 102</Tx><Rx>104 103</Rx></Measure>\n";
         large.reserve(large.size() + 700000 * measure.size());
         for (int k = 0; k < 700000; ++k)

@@ -54,6 +54,9 @@ std::vector<int> GUIdata::inSpreadFileNumbering(std::vector<int> counters) const
 
 bool GUIdata::protocolMatchesSpread(const ProtocolFileContent& content) const
 {
+    // An id the Spread file lacks is an electrode the spread lacks: the file is for another one.
+    if (content.dropped.unknownIds > 0)
+        return false;
     int electrodeIds = 0;
     for (const cableclass* cable : spread.borecabletabs)
         for (int k = 0; k < cable->slotCount(); ++k)

@@ -141,7 +141,7 @@ public:
     // Protocol files, counter c is the file's c-th id; otherwise the counters are the ids.
     std::vector<int> inSpreadFileNumbering(std::vector<int> counters) const;
     // Whether every electrode the protocol names (after translation) is an electrode of the spread
-    // or a remote electrode.
+    // or a remote electrode; a Measure left out for an id the Spread file lacks fails it too.
     bool protocolMatchesSpread(const ProtocolFileContent& content) const;
     // Takes a read Protocol file as the protocol, or appends it: dataset, channel order, name and
     // description where the file has them, its Spread file links; locks the spread.

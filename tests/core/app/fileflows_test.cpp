@@ -99,7 +99,16 @@ TEST_F(FileFlows, ProtocolIdsTranslateOnlyWhileTheSpreadMatchesItsFile)
     ASSERT_TRUE(content);
     ASSERT_EQ(content->dataset.size(), 1u);
     EXPECT_EQ(content->dataset[0].tx, (qv::IdPair{5, 0}));
-    EXPECT_TRUE(app.protocolMatchesSpread(*content));
+    EXPECT_FALSE(app.protocolMatchesSpread(*content)) << "the Spread file has no electrode 200";
+    const std::string fitting =
+        "<Protocol><Sequence>"
+        "<Measure><Tx>105 0</Tx><Rx>101 102</Rx></Measure>"
+        "<Measure><Tx>101</Tx><Rx>101 102</Rx></Measure>"
+        "</Sequence></Protocol>";
+    const auto read = qv::xmltodata(fitting, translation);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->dropped.unreadable, 1u);
+    EXPECT_TRUE(app.protocolMatchesSpread(*read)) << "an unreadable Measure is only left out";
 
     app.spread.surfaceCable(1).setElectrodebool(3, false);
     ASSERT_EQ(app.protocolTranslation(), nullptr);
