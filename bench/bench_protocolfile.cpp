@@ -145,4 +145,36 @@ void BM_ReadMeasureOfMillionDistinctRxPairs(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMeasureOfMillionDistinctRxPairs)->Unit(benchmark::kMillisecond);
 
+// One Measure behind a comment, or in an element with an attribute value, of the given number
+// of megabytes: a long token must cost what its bytes cost, so time per megabyte stays flat.
+void readLongToken(benchmark::State& state, bool comment)
+{
+    const auto megabytes = static_cast<std::size_t>(state.range(0));
+    const std::string filler(megabytes << 20, 'c');
+    const std::string text =
+        comment ? "<Protocol><!--" + filler + "--><Sequence><Measure><Tx>1 4</Tx><Rx>2 3</Rx>"
+                      "</Measure></Sequence></Protocol>"
+                : "<Protocol><Note text=\"" + filler + "\"/><Sequence><Measure><Tx>1 4</Tx>"
+                      "<Rx>2 3</Rx></Measure></Sequence></Protocol>";
+    std::size_t measures = 0;
+    for (auto _ : state) {
+        const auto content = qv::xmltodata(text, nullptr);
+        measures = content ? content->dataset.size() : 0;
+    }
+    state.counters["measures"] = static_cast<double>(measures);
+    state.counters["ms_per_MB"] = benchmark::Counter(
+        static_cast<double>(megabytes) / 1000.0,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+void BM_ReadLongComment(benchmark::State& state)
+{
+    readLongToken(state, true);
+}
+void BM_ReadLongAttributeValue(benchmark::State& state)
+{
+    readLongToken(state, false);
+}
+BENCHMARK(BM_ReadLongComment)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLongAttributeValue)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -29,8 +29,9 @@ std::string droppedMeasuresText(const DroppedMeasures& dropped)
     if (dropped.unreadable > 0) {
         text += '\n';
         text += measures(dropped.unreadable);
-        text += " cannot be read (no Tx or Rx, a pair that is not two electrode ids, or a "
-                "channel that is not 1 to 12);";
+        text +=
+            " cannot be read (no Tx or Rx, a pair that is not two electrode ids, a pair "
+            "that measures nothing, or a channel that is not 1 to 12);";
     }
     text.back() = '.';
     return text;

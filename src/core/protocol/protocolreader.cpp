@@ -38,6 +38,11 @@ bool readIds(std::string_view text, std::vector<int>& ids)
     return true;
 }
 
+bool sameElectrodes(const IdPair& a, const IdPair& b)
+{
+    return (a[0] == b[0] && a[1] == b[1]) || (a[0] == b[1] && a[1] == b[0]);
+}
+
 std::optional<int> readInteger(std::string_view text)
 {
     long long value = 0;
@@ -153,15 +158,20 @@ public:
 
     static void XMLCALL start(void* data, const XML_Char* name, const XML_Char** /*attributes*/)
     {
-        static_cast<ProtocolBuilder*>(data)->startElement(name);
+        ProtocolBuilder& builder = *static_cast<ProtocolBuilder*>(data);
+        ++builder.events;
+        builder.startElement(name);
     }
     static void XMLCALL end(void* data, const XML_Char* /*name*/)
     {
-        static_cast<ProtocolBuilder*>(data)->endElement();
+        ProtocolBuilder& builder = *static_cast<ProtocolBuilder*>(data);
+        ++builder.events;
+        builder.endElement();
     }
     static void XMLCALL characters(void* data, const XML_Char* text, int length)
     {
         ProtocolBuilder& builder = *static_cast<ProtocolBuilder*>(data);
+        ++builder.events;
         if (!builder.open_.empty() && builder.open_.back().collecting)
             builder.text_.append(text, static_cast<std::size_t>(length));
     }
@@ -172,6 +182,7 @@ public:
     ProtocolFileContent take() { return std::move(content_); }
 
     XML_Parser parser = nullptr;
+    std::size_t events = 0;  // elements begun and ended and pieces of text seen, for the feeding
 
 private:
     struct Open {
@@ -345,6 +356,12 @@ private:
         }
         int c1 = ids_[0];
         int c2 = ids_[1];
+        // No current flows between an electrode and itself, nor between two remote ones.
+        if (c1 == c2) {
+            ++dropped.unreadable;
+            return;
+        }
+        const IdPair fileTx{c1, c2};
         bool translated = translation_.translate(c1) && translation_.translate(c2);
         std::size_t pairs = 0;
         std::size_t channels = 0;
@@ -377,6 +394,11 @@ private:
             }
             if (rx.kind == RxRead::Kind::Nothing)
                 continue;
+            // A pair of one electrode, or the current electrodes themselves, measures nothing.
+            if (rx.pair[0] == rx.pair[1] || sameElectrodes(rx.pair, fileTx)) {
+                ++dropped.unreadable;
+                return;
+            }
             IdPair pair = rx.pair;
             translated = translation_.translate(pair[0]) && translation_.translate(pair[1]);
             if (!translated)
@@ -442,6 +464,9 @@ std::size_t countMeasureTags(std::string_view text)
     return count;
 }
 
+// XML_Parse takes an int length.
+constexpr std::size_t maximumSlice = std::size_t{1} << 30;
+
 enum class Outcome { Read, NotWellFormed, NotWellFormedEncoding, NotProtocol, Stopped };
 
 Outcome readOnce(std::string_view text,
@@ -463,11 +488,16 @@ Outcome readOnce(std::string_view text,
     // file cannot make the reader open another file.
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
 
-    // Fed in slices, between which the caller may show progress and stop the read.
-    constexpr std::size_t slice = std::size_t{1} << 20;
+    // Fed in slices, between which the caller may show progress and stop the read. A token
+    // that a slice leaves unfinished (a long comment or attribute value) is scanned again from
+    // its start with the next slice, so while slices end without anything read the next one is
+    // twice as long: the rescans then add up to at most the token's length again.
+    constexpr std::size_t firstSlice = std::size_t{1} << 20;
+    std::size_t slice = firstSlice;
     std::size_t offset = 0;
     do {
         const std::size_t length = std::min(slice, text.size() - offset);
+        const std::size_t eventsBefore = builder.events;
         const bool last = offset + length == text.size();
         if (XML_Parse(parser.get(), text.data() + offset, static_cast<int>(length), last)
             != XML_STATUS_OK) {
@@ -484,6 +514,7 @@ Outcome readOnce(std::string_view text,
             return encoding ? Outcome::NotWellFormedEncoding : Outcome::NotWellFormed;
         }
         offset += length;
+        slice = builder.events == eventsBefore ? std::min(slice * 2, maximumSlice) : firstSlice;
         if (poll && !last && poll->poll(offset, text.size()))
             return Outcome::Stopped;
     } while (offset < text.size());

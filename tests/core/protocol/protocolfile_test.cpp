@@ -205,8 +205,35 @@ TEST(ProtocolFile, UnreadableMeasuresAreDroppedAndTheRestIsRead)
     EXPECT_EQ(content.dropped.unknownIds, 0u);
     EXPECT_EQ(qv::droppedMeasuresText(content.dropped),
               "12 measurements of the file were left out:\n12 measurements cannot be read (no Tx "
-              "or Rx, a pair that is not two electrode ids, or a channel that is not 1 to 12).");
+              "or Rx, a pair that is not two electrode ids, a pair that measures nothing, or a "
+              "channel that is not 1 to 12).");
     EXPECT_EQ(qv::droppedMeasuresText({}), "");
+}
+
+TEST(ProtocolFile, MeasuresThatMeasureNothingAreUnreadable)
+{
+    // Each Measure after the first is of one electrode, or reads the current electrodes.
+    const std::string text = R"(<Protocol><Sequence>
+        <Measure><Tx>1 4</Tx><Rx>1 3</Rx><Rx>2 3</Rx></Measure>
+        <Measure><Tx>3 3</Tx><Rx>1 2</Rx></Measure>
+        <Measure><Tx>0 0</Tx><Rx>0 0</Rx></Measure>
+        <Measure><Tx>1 4</Tx><Rx>2 3</Rx><Rx>1 4</Rx></Measure>
+        <Measure><Tx>1 4</Tx><Rx>4 1</Rx></Measure>
+        <Measure><Tx>1 0</Tx><Rx>0 1</Rx></Measure>
+        <Measure><Tx>1 4</Tx><Rx>2 2</Rx></Measure>
+        <Measure><Tx>1 0</Tx><Rx>0 0</Rx></Measure>
+        </Sequence></Protocol>)";
+    const qv::ProtocolFileContent content = read(text);
+    ASSERT_EQ(content.dataset.size(), 1u);
+    EXPECT_EQ(content.dataset[0].rxpairs, (std::vector<qv::IdPair>{{1, 3}, {2, 3}}));
+    EXPECT_EQ(content.dropped.unreadable, 7u);
+    EXPECT_EQ(content.dropped.unknownIds, 0u);
+    // The same by the Spread file's ids, which are compared as written.
+    const std::vector<int> reversed{4, 3, 2, 1};
+    const qv::ProtocolFileContent translated = read(text, &reversed);
+    ASSERT_EQ(translated.dataset.size(), 1u);
+    EXPECT_EQ(translated.dataset[0].rxpairs, (std::vector<qv::IdPair>{{4, 2}, {3, 2}}));
+    EXPECT_EQ(translated.dropped.unreadable, 7u);
 }
 
 TEST(ProtocolFile, EscapedNamesReadBackUnchanged)
@@ -266,9 +293,13 @@ TEST(ProtocolFile, LargeRxSetKeepsTheOrderOfFirstUse)
 {
     std::string text = "<Protocol><Sequence><Measure><Tx>1 2</Tx>";
     std::vector<int> expected;
+    std::size_t pairs = 0;
     for (int k = 0; k < 5000; ++k) {
         const int a = 3 + (k * 7919) % 20000;
         const int b = 3 + (k * 104729) % 20000;
+        if (a == b)
+            continue;  // a pair of one electrode would make the Measure unreadable
+        ++pairs;
         text += "<Rx>" + std::to_string(a) + " " + std::to_string(b) + "</Rx>";
         for (int id : {a, b})
             if (std::find(expected.begin(), expected.end(), id) == expected.end())
@@ -278,7 +309,8 @@ TEST(ProtocolFile, LargeRxSetKeepsTheOrderOfFirstUse)
     const qv::ProtocolFileContent content = read(text);
     ASSERT_EQ(content.dataset.size(), 1u);
     EXPECT_EQ(content.dataset[0].rxset, expected);
-    EXPECT_EQ(content.dataset[0].rxpairs.size(), 5000u);
+    EXPECT_GT(pairs, 4900u);
+    EXPECT_EQ(content.dataset[0].rxpairs.size(), pairs);
 }
 
 // Stands in for a progress dialog: asked between slices of the text, pressing Cancel at a share.
