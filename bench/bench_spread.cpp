@@ -2,7 +2,9 @@
 // largest spreads a user builds.
 #include <benchmark/benchmark.h>
 
+#include "common/xmltree.h"
 #include "spread/spread.h"
+#include "spread/spreadfile.h"
 
 namespace {
 
@@ -44,5 +46,38 @@ void BM_OverlapSwitchOnAndOff(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OverlapSwitchOnAndOff);
+
+// A Spread file of many two-electrode cables, parsed and read into a fresh spread: the time per
+// cable must stay flat as the line grows.
+void BM_ReadSpreadFileOfManyCables(benchmark::State& state)
+{
+    const auto cables = static_cast<int>(state.range(0));
+    std::string text = "<Spread><Name>n</Name><Description>d</Description>";
+    for (int c = 0; c < cables; ++c) {
+        text += "<Cable>";
+        for (int k = 1; k <= 2; ++k)
+            text += "<Electrode><Id>" + std::to_string(2 * c + k) + "</Id><X>0.0</X><SwitchId>2"
+                    "</SwitchId><SwitchAddress>" + std::to_string(2 * c + k)
+                    + "</SwitchAddress></Electrode>";
+        text += "</Cable>";
+    }
+    text += "</Spread>";
+    int read = 0;
+    for (auto _ : state) {
+        qv::XmlDocument document;
+        qv::Spread spread;
+        if (qv::parseXml(text, document) && qv::readSpreadDocument(document, spread))
+            read = spread.surfaceCableCount();
+    }
+    state.counters["cables"] = read;
+    state.counters["us_per_cable"] = benchmark::Counter(
+        cables / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReadSpreadFileOfManyCables)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

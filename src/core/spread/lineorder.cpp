@@ -6,6 +6,23 @@
 
 namespace qv {
 
+namespace {
+
+// X of surface cable `position` (from 0) with `overlapsBefore` overlapping cables before it.
+void placeSurfaceCable(Spread& spread, int position, int overlapsBefore)
+{
+    cableclass& cable = *spread.cabletabs[static_cast<std::size_t>(position)];
+    // The last cable's own overlap slot is its first slot, so its X values start one earlier.
+    // That slot exists only once a second cable does; a single cable is never shifted.
+    const int count = spread.surfaceCableCount();
+    if (position == count - 1 && cable.overlapbool() && count >= 2)
+        ++overlapsBefore;
+    for (int k = 0; k < cable.slotCount(); ++k)
+        cable.setX(k, std::max(position * spread.electrodes + k - overlapsBefore, 0));
+}
+
+}  // namespace
+
 void Spread::updateborecabletabs()
 {
     borecabletabs.clear();
@@ -85,19 +102,18 @@ void Spread::addcoordinates(cableclass& cable, bool /*twoD*/)
     for (int i = 0; i < position; ++i)
         if (cabletabs[static_cast<std::size_t>(i)]->overlapbool())
             ++overlapsBefore;
-    // The last cable's own overlap slot is its first slot, so its X values start one earlier.
-    // That slot exists only once a second cable does; a single cable is never shifted.
-    const bool isLast = position == surfaceCableCount() - 1;
-    if (isLast && cable.overlapbool() && surfaceCableCount() >= 2)
-        ++overlapsBefore;
-    for (int k = 0; k < cable.slotCount(); ++k)
-        cable.setX(k, std::max(position * electrodes + k - overlapsBefore, 0));
+    placeSurfaceCable(*this, position, overlapsBefore);
 }
 
 void Spread::addcoordinatesToSurfaceCables()
 {
-    for (auto& cable : cabletabs)
-        addcoordinates(*cable);
+    // One walk along the line, counting the overlaps on the way.
+    int overlapsBefore = 0;
+    for (int position = 0; position < surfaceCableCount(); ++position) {
+        placeSurfaceCable(*this, position, overlapsBefore);
+        if (cabletabs[static_cast<std::size_t>(position)]->overlapbool())
+            ++overlapsBefore;
+    }
 }
 
 }  // namespace qv

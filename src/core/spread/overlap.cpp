@@ -59,9 +59,7 @@ void Spread::reorderoverlaps(bool newfile)
 
     setelectrodeids();
     // Surface cables first, so that every borehole cable hangs where its surface cable now ends.
-    for (cableclass* cable : borecabletabs)
-        if (!cable->borehole)
-            addcoordinates(*cable, !newfile);
+    addcoordinatesToSurfaceCables();
     refreshHangingPoints();
     for (cableclass* cable : borecabletabs)
         if (cable->borehole)

@@ -264,6 +264,15 @@ bool readSpreadDocument(const XmlDocument& document, Spread& spread, std::string
         longest = std::max(longest, electrodes.size());
         fileCables.push_back(std::move(electrodes));
     }
+    std::size_t electrodeCount = 0;
+    for (std::size_t c = 0; c < cables.size(); ++c)
+        if (textOf(document, *cables[c], "Name") != "QV Panel")
+            electrodeCount += fileCables[c].size();
+    if (electrodeCount > static_cast<std::size_t>(maximumSpreadElectrodes))
+        return fail(
+            "it holds " + std::to_string(electrodeCount) + " electrodes; the main unit and its "
+            + std::to_string(maximumElectrodeSelectors) + " electrode selectors reach at most "
+            + std::to_string(maximumSpreadElectrodes));
     if (longest > 0)
         staged.electrodes = static_cast<int>(longest);
     staged.spreadname = textOf(document, root, "Name");
@@ -328,8 +337,10 @@ bool readSpreadDocument(const XmlDocument& document, Spread& spread, std::string
     staged.origids = ids;
 
     staged.updateborecabletabs();
-    for (std::size_t i = 0; i < staged.cabletabs.size(); ++i)
-        staged.reorderoverlaps(true);
+    // The overlap pass is meant once per surface cable, but a second pass over a freshly read
+    // line finds every overlap slot marked already and renumbers and places alike: once is the
+    // same, without numbering the whole line again for every cable.
+    staged.reorderoverlaps(true);
 
     staged.electrodessliderenabled = !staged.hasCables();
     staged.updateborecabletabs();

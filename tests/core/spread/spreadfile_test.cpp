@@ -307,6 +307,46 @@ TEST(SpreadFile, ACableLongerThanThirtyTwoElectrodesIsRefused)
     }
 }
 
+TEST(SpreadFile, ASpreadBeyondTheReachOfTheSwitchAddressesIsRefused)
+{
+    // Cables of 32 electrodes on electrode selectors: 130 of them fill every address there is.
+    const auto spreadOf = [](int cables) {
+        std::string text = "<Spread><Name>n</Name><Description>d</Description>";
+        int id = 0;
+        for (int c = 0; c < cables; ++c) {
+            text += "<Cable>";
+            for (int k = 0; k < 32; ++k, ++id)
+                text += "<Electrode><Id>" + std::to_string(id + 1) + "</Id><X>0.0</X><SwitchId>2"
+                        "</SwitchId><SwitchAddress>" + std::to_string(id + 1)
+                        + "</SwitchAddress></Electrode>";
+            text += "</Cable>";
+        }
+        text +=
+            "<Cable><Name>QV Panel</Name><Electrode><Id>9002</Id><SwitchAddress>2"
+            "</SwitchAddress></Electrode></Cable>";
+        return text + "</Spread>";
+    };
+    qv::XmlDocument document;
+    ASSERT_TRUE(qv::parseXml(spreadOf(130), document));
+    Spread spread;
+    std::string error;
+    ASSERT_TRUE(qv::readSpreadDocument(document, spread, &error)) << error;
+    ASSERT_EQ(spread.surfaceCableCount(), 130);
+    EXPECT_TRUE(spread.spreadremotec2) << "the panel's electrodes are not counted";
+    // Numbered and placed along the whole line.
+    const qv::cableclass& last = spread.surfaceCable(130);
+    EXPECT_EQ(last.electrodeId(31), std::optional<int>(4160));
+    EXPECT_EQ(last.xyz(31).x, 4159.0);
+
+    ASSERT_TRUE(qv::parseXml(spreadOf(131), document));
+    Spread refused;
+    EXPECT_FALSE(qv::readSpreadDocument(document, refused, &error));
+    EXPECT_EQ(error,
+              "it holds 4192 electrodes; the main unit and its 64 electrode selectors "
+              "reach at most 4160");
+    EXPECT_FALSE(refused.hasCables());
+}
+
 TEST(SpreadFile, PanelIdBaseRoundsToTheEvenHundred)
 {
     EXPECT_EQ(qv::panelIdBase(81), 100);
