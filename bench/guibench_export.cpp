@@ -1,10 +1,11 @@
 // The pseudosection exported as a picture with 50,000 data points on the surface view, on the
 // offscreen platform: drawing the view anew at the picture's size and encoding it as PNG (at the
-// screen's size and at 4000 x 3000), SVG and PDF. Each case makes the file's bytes; the write
-// itself is not timed.
+// screen's size and at 4000 x 3000), SVG and PDF, each written to a file in /tmp as it is drawn.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include "app/mainwindow.h"
@@ -42,17 +43,19 @@ void exportPicture(benchmark::State& state, qv::PictureFormat format, qv::Pictur
     Visual* visual = window().visual();
     if (size.width == 0)
         size = qv::frameSize(qv::ViewKind::Surface, visual->area());
+    const QString path = QStringLiteral("/tmp/qv-guibench-export.%1")
+                             .arg(QString::fromLatin1(qv::pictureSuffix(format).data()));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string file;
         QString error;
-        if (!pictureBytes(
+        if (!writePicture(
                 format, size, QStringLiteral("bench"),
-                [visual, size](QPainter& painter) { visual->paintPicture(painter, size); }, file,
+                [visual, size](QPainter& painter) { visual->paintPicture(painter, size); }, path,
                 error))
             state.SkipWithError(error.toStdString().c_str());
-        bytes = file.size();
+        bytes = static_cast<std::size_t>(QFileInfo(path).size());
     }
+    QFile::remove(path);
     state.counters["points"] = static_cast<double>(visual->currentFrame()->points()->size());
     state.counters["width"] = size.width;
     state.counters["height"] = size.height;

@@ -194,30 +194,33 @@ std::string pointTag(std::size_t number)
     return formatInteger(static_cast<long long>(number));
 }
 
+CanvasItem layerItem(const PointLayer& layer, std::size_t n)
+{
+    CanvasItem item;
+    if (layer.shape == PointShape::Line) {
+        item.shape = ItemShape::Line;
+        item.points = {layer.from[n], layer.to[n]};
+        item.width = layer.lineWidth;
+    } else {
+        item.shape = ItemShape::Oval;
+        const CanvasPoint c = layer.from[n];
+        item.points = {{c.x - layer.radius, c.y - layer.radius},
+                       {c.x + layer.radius, c.y + layer.radius}};
+        item.fill = layer.fillOf(n);
+    }
+    item.outline = layer.outlineOf(n);
+    item.tags = {layer.tag.empty() ? pointTag(n) : layer.tag};
+    item.onClickNumber = static_cast<int>(n);
+    return item;
+}
+
 DisplayList layerItems(const PointLayer& layer)
 {
     DisplayList items;
     items.reserve(layer.size());
-    for (std::size_t n = 0; n < layer.size(); ++n) {
-        if (!layer.drawn[n])
-            continue;
-        CanvasItem item;
-        if (layer.shape == PointShape::Line) {
-            item.shape = ItemShape::Line;
-            item.points = {layer.from[n], layer.to[n]};
-            item.width = layer.lineWidth;
-        } else {
-            item.shape = ItemShape::Oval;
-            const CanvasPoint c = layer.from[n];
-            item.points = {{c.x - layer.radius, c.y - layer.radius},
-                           {c.x + layer.radius, c.y + layer.radius}};
-            item.fill = layer.fillOf(n);
-        }
-        item.outline = layer.outlineOf(n);
-        item.tags = {layer.tag.empty() ? pointTag(n) : layer.tag};
-        item.onClickNumber = static_cast<int>(n);
-        items.push_back(std::move(item));
-    }
+    for (std::size_t n = 0; n < layer.size(); ++n)
+        if (layer.drawn[n])
+            items.push_back(layerItem(layer, n));
     return items;
 }
 

@@ -76,7 +76,10 @@ private:
 // The tag of data point n.
 std::string pointTag(std::size_t number);
 
-// The layer as separate primitives (ovals or lines with their tags), for small layers and tests.
+// Point n of the layer as a primitive (an oval or a line with its tag).
+CanvasItem layerItem(const PointLayer& layer, std::size_t n);
+
+// The layer as separate primitives, for small layers and tests.
 DisplayList layerItems(const PointLayer& layer);
 
 }  // namespace qv

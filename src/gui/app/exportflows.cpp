@@ -5,6 +5,8 @@
 #include "app/mainwindow.h"
 #include "app/modeltext.h"
 
+#include <new>
+
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
@@ -16,6 +18,9 @@
 #include "view/visual.h"
 
 namespace {
+
+const QString notEnoughMemory =
+    QStringLiteral("There is not enough memory for this export; the work is kept.");
 
 // The filter of the chosen format first, so that the dialog starts with it.
 QStringList pictureFilters(qv::PictureFormat chosen)
@@ -118,20 +123,23 @@ void MainWindow::exportPictureFlow()
     const QString targetPath = fromModel(target.path);
     const QString title = model_.protocolname.empty() ? QStringLiteral("Pseudosection")
                                                       : fromModel(model_.protocolname);
-    std::string bytes;
     QString error;
+    bool written = false;
     {
         BusyCursor busy;
         const qv::PictureSize size = choice.size;
-        if (!pictureBytes(
+        try {
+            written = writePicture(
                 target.format, size, title,
-                [view, size](QPainter& painter) { view->paintPicture(painter, size); }, bytes,
-                error)) {
-            reportWriteFailure(targetPath, error);
-            return;
+                [view, size](QPainter& painter) { view->paintPicture(painter, size); }, targetPath,
+                error);
+        } catch (const std::bad_alloc&) {
+            // The work in the window is worth more than the picture.
+            error = notEnoughMemory;
         }
     }
-    writeOrReport(targetPath, bytes);
+    if (!written)
+        reportWriteFailure(targetPath, error);
 }
 
 void MainWindow::exportMeasurementsFlow(qv::ExportFormat format)
@@ -153,8 +161,13 @@ void MainWindow::exportMeasurementsFlow(qv::ExportFormat format)
     bool written = false;
     {
         BusyCursor busy;
-        written = qv::exportProtocolFile(model_, protocolView_->model(), format,
-                                         model_.spread.speardistance, path->toStdString(), error);
+        try {
+            written =
+                qv::exportProtocolFile(model_, protocolView_->model(), format,
+                                       model_.spread.speardistance, path->toStdString(), error);
+        } catch (const std::bad_alloc&) {
+            error = notEnoughMemory.toStdString();
+        }
     }
     if (!written)
         reportWriteFailure(*path, fromModel(error));

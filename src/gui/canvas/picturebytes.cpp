@@ -1,6 +1,7 @@
 #include "canvas/picturebytes.h"
 
-#include <QBuffer>
+#include <QFile>
+#include <QIODevice>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -9,19 +10,31 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include "common/filebytes.h"
+
 namespace {
 
-bool finish(QPainter& painter, QBuffer& buffer, std::string& bytes, QString& error)
-{
-    if (!painter.end()) {
-        error = QStringLiteral("The picture could not be drawn.");
-        return false;
+// The file writer as a device the picture encoders write into.
+class WriterDevice : public QIODevice {
+public:
+    explicit WriterDevice(qv::FileWriter& writer) : writer_(writer)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
-    return true;
-}
+    bool isSequential() const override { return true; }
 
-bool pngBytes(qv::PictureSize size, const PicturePainter& paint, std::string& bytes, QString& error)
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        return writer_.write(std::string_view(data, static_cast<std::size_t>(size))) ? size : -1;
+    }
+
+private:
+    qv::FileWriter& writer_;
+};
+
+bool writePng(qv::PictureSize size, const PicturePainter& paint, QIODevice& device, QString& error)
 {
     QImage image(size.width, size.height, QImage::Format_RGB32);
     if (image.isNull()) {
@@ -35,27 +48,22 @@ bool pngBytes(qv::PictureSize size, const PicturePainter& paint, std::string& by
         QPainter painter(&image);
         paint(painter);
     }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
+    QImageWriter writer(&device, "png");
     if (!writer.write(image)) {
         error = writer.errorString();
         return false;
     }
-    bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
     return true;
 }
 
-bool svgBytes(qv::PictureSize size,
+bool writeSvg(qv::PictureSize size,
               const QString& title,
               const PicturePainter& paint,
-              std::string& bytes,
+              QIODevice& device,
               QString& error)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
+    generator.setOutputDevice(&device);
     // Browsers and drawing programs count 96 pixels to the inch: the drawing opens at the chosen
     // size in pixels.
     generator.setResolution(96);
@@ -68,18 +76,20 @@ bool svgBytes(qv::PictureSize size,
         return false;
     }
     paint(painter);
-    return finish(painter, buffer, bytes, error);
+    if (!painter.end()) {
+        error = QStringLiteral("The picture could not be drawn.");
+        return false;
+    }
+    return true;
 }
 
-bool pdfBytes(qv::PictureSize size,
+bool writePdf(qv::PictureSize size,
               const QString& title,
               const PicturePainter& paint,
-              std::string& bytes,
+              QIODevice& device,
               QString& error)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    QPdfWriter writer(&device);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Ohmlyn QV Protocol Tool"));
     // One point per pixel, no margins: the page is the picture.
@@ -93,26 +103,46 @@ bool pdfBytes(qv::PictureSize size,
         return false;
     }
     paint(painter);
-    return finish(painter, buffer, bytes, error);
+    if (!painter.end()) {
+        error = QStringLiteral("The picture could not be drawn.");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-bool pictureBytes(qv::PictureFormat format,
+bool writePicture(qv::PictureFormat format,
                   qv::PictureSize size,
                   const QString& title,
                   const PicturePainter& paint,
-                  std::string& bytes,
+                  const QString& path,
                   QString& error)
 {
+    qv::FileWriter writer(QFile::encodeName(path).toStdString());
+    const auto writerFailed = [&writer, &error] {
+        error = QString::fromStdString(writer.error());
+        return false;
+    };
+    if (!writer.open())
+        return writerFailed();
+    WriterDevice device(writer);
+    bool drawn = false;
     switch (format) {
         case qv::PictureFormat::Png:
-            return pngBytes(size, paint, bytes, error);
+            drawn = writePng(size, paint, device, error);
+            break;
         case qv::PictureFormat::Svg:
-            return svgBytes(size, title, paint, bytes, error);
+            drawn = writeSvg(size, title, paint, device, error);
+            break;
         case qv::PictureFormat::Pdf:
-            return pdfBytes(size, title, paint, bytes, error);
+            drawn = writePdf(size, title, paint, device, error);
+            break;
     }
-    error = QStringLiteral("Unknown picture format.");
-    return false;
+    // A write the encoder did not notice (the SVG generator does not look) is the writer's.
+    if (!writer.error().empty())
+        return writerFailed();
+    if (!drawn)
+        return false;
+    return writer.commit() || writerFailed();
 }

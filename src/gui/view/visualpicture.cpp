@@ -12,6 +12,7 @@
 #include "app/guidata.h"
 #include "canvas/displaylistscene.h"
 #include "export/picturelayout.h"
+#include "export/picturepoints.h"
 #include "view/axes.h"
 #include "view/electrodestrips.h"
 #include "view/eventpump.h"
@@ -23,7 +24,7 @@
 namespace {
 
 struct ViewLists {
-    qv::DisplayList points;
+    qv::PointLayer points;
     qv::DisplayList depthAxis;
     std::vector<qv::DisplayList> strips;
     std::vector<qv::DisplayList> axes;
@@ -38,27 +39,30 @@ void take(ViewLists& lists, qv::StripPicture picture)
 // Each item is made as the screen's canvas makes it and painted where the canvas would show it,
 // in the list's order; a scene around them would only add its bookkeeping. The window is served
 // between items at a bounded rate.
+void paintItem(QPainter& painter, const qv::CanvasItem& item, qv::ProgressThrottle& progress)
+{
+    static const QStyleOptionGraphicsItem option;
+    const std::unique_ptr<QGraphicsItem> shown(DisplayListScene::makeItem(item));
+    if (shown) {
+        painter.save();
+        painter.translate(shown->pos());
+        shown->paint(&painter, &option, nullptr);
+        painter.restore();
+    }
+    progress.step();
+}
+
+template <class PaintItems>
 void paintCanvas(QPainter& painter,
                  const QRectF& target,
                  const QColor& background,
-                 const qv::DisplayList& list,
-                 qv::ProgressThrottle& progress)
+                 const PaintItems& paintItems)
 {
     painter.save();
     painter.setClipRect(target);
     painter.fillRect(target, background);
     painter.translate(target.topLeft());
-    const QStyleOptionGraphicsItem option;
-    for (const qv::CanvasItem& item : list) {
-        const std::unique_ptr<QGraphicsItem> shown(DisplayListScene::makeItem(item));
-        if (shown) {
-            painter.save();
-            painter.translate(shown->pos());
-            shown->paint(&painter, &option, nullptr);
-            painter.restore();
-        }
-        progress.step();
-    }
+    paintItems();
     painter.restore();
 }
 
@@ -75,7 +79,7 @@ void Visual::paintPicture(QPainter& painter, const qv::PictureSize& size) const
     qv::EarthPointsRequest points;
     points.area = layout.area;
     points.show = view;
-    lists.points = qv::layerItems(qv::drawearthpoints(drawn, points));
+    lists.points = qv::drawearthpoints(drawn, points);
     switch (view.kind) {
         case qv::ViewKind::Surface:
             lists.depthAxis = qv::drawdepthaxis(drawn, layout.area);
@@ -96,11 +100,21 @@ void Visual::paintPicture(QPainter& painter, const qv::PictureSize& size) const
     EventPump pump;
     qv::ProgressThrottle progress(&pump);
     for (const qv::PlacedCanvas& canvas : layout.canvases) {
+        const QRectF target(canvas.x, canvas.y, canvas.size.width, canvas.size.height);
+        const QColor background = canvasBackground(canvas.role);
+        if (canvas.role == qv::CanvasRole::Main) {
+            // One shape at a time, and none that a later point hides: a protocol of millions of
+            // points is drawn in the memory of its layer.
+            paintCanvas(painter, target, background, [&] {
+                for (const std::size_t n : qv::paintedPoints(lists.points))
+                    paintItem(painter, qv::layerItem(lists.points, n), progress);
+            });
+            continue;
+        }
         const auto index = static_cast<std::size_t>(canvas.index);
         const qv::DisplayList* list = nullptr;
         switch (canvas.role) {
             case qv::CanvasRole::Main:
-                list = &lists.points;
                 break;
             case qv::CanvasRole::DepthAxis:
                 list = &lists.depthAxis;
@@ -112,7 +126,10 @@ void Visual::paintPicture(QPainter& painter, const qv::PictureSize& size) const
                 list = index < lists.axes.size() ? &lists.axes[index] : nullptr;
                 break;
         }
-        paintCanvas(painter, QRectF(canvas.x, canvas.y, canvas.size.width, canvas.size.height),
-                    canvasBackground(canvas.role), list ? *list : qv::DisplayList{}, progress);
+        paintCanvas(painter, target, background, [&] {
+            if (list)
+                for (const qv::CanvasItem& item : *list)
+                    paintItem(painter, item, progress);
+        });
     }
 }
