@@ -68,12 +68,15 @@ void addExportCommand(CLI::App& app, CommandAction& action)
         "Tx and Rx electrode ids, their x, y and depth in metres, the geometric factor and the "
         "receiver channel. \"unified\": the unified data format of the common inversion "
         "packages (electrode positions, then a b m n per measurement, 0 for a remote "
-        "electrode). The file is replaced only once it is completely written.");
+        "electrode). The file is replaced only once it is completely written; \"-\" is the "
+        "standard output.");
     command->add_option("protocol", options->protocol, "the Protocol file")->required();
     command->add_option("--spread", options->spread,
                         "the Spread file (default: the first Spread file the protocol links, "
                         "beside the protocol)");
-    command->add_option("-o,--output", options->output, "the file to write")->required();
+    command
+        ->add_option("-o,--output", options->output, "the file to write, - for the standard output")
+        ->required();
     command->add_option("--format", options->format,
                         "csv or unified (default: csv for a .csv file, unified otherwise)");
     command

@@ -236,10 +236,12 @@ int runGenerate(const GenerateOptions& options)
     if (!qv::writeFile(options.output, text, error))
         throw InputError(options.output, "cannot be written: " + error);
 
-    std::cout << "Amount of new data points added: " << commit.added << "\n";
+    // The file itself may be going to the standard output.
+    std::ostream& report = options.output == "-" ? std::cerr : std::cout;
+    report << "Amount of new data points added: " << commit.added << "\n";
     if (model.addReciprocals())
-        std::cout << "Amount of reciprocal measurements added: " << commit.reciprocals << "\n";
-    std::cout << "Amount of data points in protocol: " << qv::rxPairCount(*data.dataset) << "\n";
+        report << "Amount of reciprocal measurements added: " << commit.reciprocals << "\n";
+    report << "Amount of data points in protocol: " << qv::rxPairCount(*data.dataset) << "\n";
     return 0;
 }
 
@@ -257,7 +259,10 @@ void addGenerateCommand(CLI::App& app, CommandAction& action)
         "Arrays: Wenner, Schlumberger, \"Dipole Dipole\", \"Restricted Gradient\", \"Multiple "
         "Gradient\", \"All Combinations\", \"Pole Dipole\", \"Pole Pole\".");
     command->add_option("spread", options->spread, "the Spread file")->required();
-    command->add_option("-o,--output", options->output, "the Protocol file to write")->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "the Protocol file to write, - for the standard output")
+        ->required();
     command->add_option("--array", options->array, "the array, as named in \"Add points of type \"")
         ->required();
     command->add_option("--view", options->view,

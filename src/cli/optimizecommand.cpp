@@ -109,7 +109,9 @@ int runOptimize(const OptimizeOptions& options)
     if (!qv::writeFile(options.output, text, error))
         throw InputError(options.output, "cannot be written: " + error);
 
-    std::cout << "before: " << qv::qualityMeasureText(before, entries) << "\n"
+    // The file itself may be going to the standard output.
+    std::ostream& report = options.output == "-" ? std::cerr : std::cout;
+    report << "before: " << qv::qualityMeasureText(before, entries) << "\n"
               << "after: " << qv::qualityMeasureText(after, entries) << "\n"
               << qv::iterationsText(run.taken()) << "\n"
               << "seed: " << seed << "\n";
@@ -132,7 +134,9 @@ void addOptimizeCommand(CLI::App& app, CommandAction& action)
     command->add_option("--spread", options->spread,
                         "the Spread file (default: the first Spread file the protocol links, "
                         "beside the protocol)");
-    command->add_option("-o,--output", options->output, "the reordered Protocol file to write")
+    command
+        ->add_option("-o,--output", options->output,
+                     "the reordered Protocol file to write, - for the standard output")
         ->required();
     command->add_option("--steps", options->steps, "stop after this many optimiser steps");
     command->add_option("--seconds", options->seconds, "stop after this many seconds");

@@ -70,10 +70,10 @@ TEST_F(OutputTargets, EveryKindOfTargetGetsTheTextWithoutBeingReplaced)
                   fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_THAT(readText(path("private.txt")), StartsWith(writer.start));
 
-        // "-" is the standard output.
+        // "-" is the standard output, which then holds the file alone.
         result = run("-");
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_THAT(result.out, HasSubstr(writer.start));
+        EXPECT_THAT(result.out, StartsWith(writer.start));
 
         // A FIFO passes the text on to its reader and stays a FIFO.
         fs::remove(dir / "pipe");
@@ -97,6 +97,26 @@ TEST_F(OutputTargets, EveryKindOfTargetGetsTheTextWithoutBeingReplaced)
     }
     // The reader of the last FIFO has ended by now; every one of them got the text.
     EXPECT_THAT(readText(path("piped.txt")), StartsWith("<?xml"));
+}
+
+TEST_F(OutputTargets, AFileSizeLimitFailsTheWriteAndAKilledWritersLeftoversGo)
+{
+    const std::string old = write("m.csv", "the old export\n");
+    // What a killed export leaves beside its target, and what is not of its naming.
+    write(".m.csv.qv-Ab12Cd", "left by a killed export");
+    write(".m.csv.bak", "the user's own");
+    // No trap: the program itself must not die of the limit.
+    const CliResult limited = runShell("ulimit -f 0; exec \"$QV\" export '" + protocol
+                                       + "' --format csv -o '" + old + "'");
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.err, "qv-protocol: " + old + ": cannot be written: File too large\n");
+    EXPECT_EQ(readText(old), "the old export\n");
+    EXPECT_FALSE(fs::exists(dir / ".m.csv.qv-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(dir / ".m.csv.bak"));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 4u);  // line.xml, p.xml, m.csv, .m.csv.bak
 }
 
 TEST_F(OutputTargets, AnOutputThatIsAnInputIsRefused)
