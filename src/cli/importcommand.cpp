@@ -59,6 +59,7 @@ int runImport(const ImportCommandOptions& options)
                                           .tolerance = options.tolerance,
                                           .channels = options.channels};
 
+    refuseOverwritingAnInput(options.output, {options.input, options.spread});
     qv::GUIdata data("");
     openSpread(data, options.spread);
     data.loadchanneltestlists();
@@ -91,13 +92,15 @@ int runImport(const ImportCommandOptions& options)
         throw InputError("--name", "the protocol needs a name");
     const std::string protocol =
         qv::protocolFileText(data.protocolFileInput(qv::importedArraycode));
-    if (!qv::writeFileAtomically(options.output, protocol, error))
+    if (!qv::writeFile(options.output, protocol, error))
         throw InputError(options.output, "cannot be written: " + error);
 
-    std::cout << "Amount of data points in protocol: " << measurements << "\n";
-    std::cout << "Amount of current injections: " << data.dataset->size() << "\n";
+    // The file itself may be going to the standard output.
+    std::ostream& report = options.output == "-" ? std::cerr : std::cout;
+    report << "Amount of data points in protocol: " << measurements << "\n";
+    report << "Amount of current injections: " << data.dataset->size() << "\n";
     if (leftOut > 0)
-        std::cout << "Rows left out: " << leftOut << "\n";
+        report << "Rows left out: " << leftOut << "\n";
     return 0;
 }
 
@@ -123,7 +126,10 @@ void addImportCommand(CLI::App& app, CommandAction& action)
     command->add_option("spread", options->spread, "the Spread file")->required();
     command->add_option("file", options->input, "the measurements (.csv, or unified data)")
         ->required();
-    command->add_option("-o,--output", options->output, "the Protocol file to write")->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "the Protocol file to write, - for the standard output")
+        ->required();
     command->add_option("--channels", options->channels, "receiver channels: 4, 8 or 12")
         ->default_val(12);
     command

@@ -105,9 +105,14 @@ TEST_F(OutputTargets, AFileSizeLimitFailsTheWriteAndAKilledWritersLeftoversGo)
     // What a killed export leaves beside its target, and what is not of its naming.
     write(".m.csv.qv-Ab12Cd", "left by a killed export");
     write(".m.csv.bak", "the user's own");
+    // Rows enough to pass a limit of one kilobyte, which still lets the error line out.
+    FileMeasure wide{"1 16", {}};
+    for (int p = 2; p <= 14; ++p)
+        wide.rx.push_back(std::to_string(p) + " " + std::to_string(p + 1));
+    const std::string large = write("large.xml", protocolText("line.xml", {wide, wide, wide}));
     // No trap: the program itself must not die of the limit.
-    const CliResult limited = runShell("ulimit -f 0; exec \"$QV\" export '" + protocol
-                                       + "' --format csv -o '" + old + "'");
+    const CliResult limited =
+        runShell("ulimit -f 1; exec \"$QV\" export '" + large + "' --format csv -o '" + old + "'");
     EXPECT_EQ(limited.status, 1);
     EXPECT_EQ(limited.err, "qv-protocol: " + old + ": cannot be written: File too large\n");
     EXPECT_EQ(readText(old), "the old export\n");
@@ -116,12 +121,13 @@ TEST_F(OutputTargets, AFileSizeLimitFailsTheWriteAndAKilledWritersLeftoversGo)
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
         ++files;
-    EXPECT_EQ(files, 4u);  // line.xml, p.xml, m.csv, .m.csv.bak
+    EXPECT_EQ(files, 5u);  // line.xml, p.xml, large.xml, m.csv, .m.csv.bak
 }
 
 TEST_F(OutputTargets, AnOutputThatIsAnInputIsRefused)
 {
     fs::create_symlink("p.xml", dir / "same.xml");
+    write("m.csv", "c1,c2,p1,p2\n1,4,2,3\n");
     const std::string before = readText(protocol);
     struct Case {
         std::vector<std::string> args;
@@ -136,6 +142,8 @@ TEST_F(OutputTargets, AnOutputThatIsAnInputIsRefused)
         {{"generate", spread, "--append-to", protocol, "--array", "Wenner", "-o", spread},
          spread,
          spread},
+        {{"import", spread, path("m.csv"), "-o", path("m.csv")}, path("m.csv"), path("m.csv")},
+        {{"import", spread, path("m.csv"), "-o", spread}, spread, spread},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -67,7 +67,7 @@ struct Protocol {
         std::string error;
         if (format == qv::ExportFormat::Csv) {
             const auto view = qv::protocolViewModel(data);
-            EXPECT_TRUE(qv::writeMeasurementCsv(data, *view, 2.0, out));
+            EXPECT_TRUE(qv::writeMeasurementCsv(data, *view, 2.0, out, error)) << error;
         } else {
             EXPECT_TRUE(qv::writeUnifiedData(data, 2.0, out, error)) << error;
         }

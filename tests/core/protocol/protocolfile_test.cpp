@@ -355,6 +355,24 @@ TEST(ProtocolFile, ReadReportsItsProgressAndStopsWhenAsked)
     EXPECT_LT(early.lastDone, text.size());
 }
 
+// Comments and attribute values over many slices are read past whole, and the measurements
+// around them are kept; the reader is still asked between slices, each time further on.
+TEST(ProtocolFile, LongCommentsAndAttributeValuesAcrossSlicesAreReadPast)
+{
+    const std::string filler(9u << 20, 'c');
+    const std::string measure = "<Measure><Tx>1 4</Tx><Rx>2 3</Rx></Measure>";
+    for (const std::string& around : {"<!--" + filler + "-->", "<Note text=\"" + filler + "\"/>",
+                                      "<Note>" + filler + "</Note>"}) {
+        const std::string text = "<Protocol><Sequence>" + measure + around + measure + "</Sequence>"
+                                 + around + "</Protocol>";
+        CancelAt never(text.size() + 1);
+        const qv::ProtocolTextRead read = qv::readProtocolText(text, nullptr, &never);
+        ASSERT_TRUE(read.content.has_value());
+        EXPECT_EQ(read.content->dataset.size(), 2u);
+        EXPECT_GT(never.lastDone, 0u);
+    }
+}
+
 TEST(ProtocolFile, SpreadFilesAreReadFromTheHeadOfTheText)
 {
     using Links = std::optional<std::vector<std::string>>;
