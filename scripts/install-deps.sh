@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-svg-dev
-  libexpat1-dev libcli11-dev
+  libexpat1-dev libcli11-dev libeigen3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )

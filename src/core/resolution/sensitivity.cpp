@@ -1,0 +1,273 @@
+#include "resolution/sensitivity.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <tuple>
+#include <unordered_map>
+
+#include "resolution/gausslegendre.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int largestCachedOrder = 64;
+
+const GaussLegendreRule& ruleOf(int order)
+{
+    static const std::vector<GaussLegendreRule> rules = [] {
+        std::vector<GaussLegendreRule> all;
+        for (int n = 0; n <= largestCachedOrder; ++n)
+            all.push_back(gaussLegendre(n));
+        return all;
+    }();
+    return rules[static_cast<std::size_t>(std::clamp(order, 1, largestCachedOrder))];
+}
+
+bool isRemote(const Electrode& electrode)
+{
+    return !std::isfinite(electrode.x);
+}
+
+// ∫ (p·q + y²) / ((|p|² + y²)^(3/2) (|q|² + y²)^(3/2)) dy over the whole strike, for the in-plane
+// offsets p and q of a point from two sources. The integrand changes its behaviour at y = |p| and
+// y = |q|: below the smaller it is flat, between the two a power law, beyond the larger it falls
+// as y^-4. Each piece gets the substitution that makes it smooth.
+double strikePair(double px, double pz, double qx, double qz, const GaussLegendreRule& rule)
+{
+    const double alpha = px * px + pz * pz;
+    const double beta = qx * qx + qz * qz;
+    if (alpha == 0.0 || beta == 0.0)
+        return 0.0;
+    const double dot = px * qx + pz * qz;
+    const auto integrand = [&](double y) {
+        const double y2 = y * y;
+        const double u = alpha + y2;
+        const double v = beta + y2;
+        return (dot + y2) / (u * std::sqrt(u) * v * std::sqrt(v));
+    };
+    const double a = std::sqrt(std::min(alpha, beta));
+    const double b = std::sqrt(std::max(alpha, beta));
+    const double logSpan = std::log(b / a);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
+        const double t = 0.5 * (1.0 + rule.nodes[i]);
+        const double w = 0.5 * rule.weights[i];
+        sum += w * a * integrand(a * t);
+        if (logSpan > 0.0) {
+            const double y = a * std::exp(logSpan * t);
+            sum += w * logSpan * y * integrand(y);
+        }
+        sum += w * b / (t * t) * integrand(b / t);
+    }
+    return 2.0 * sum;
+}
+
+double pointKernel(double x,
+                   double z,
+                   const Electrode& a,
+                   const Electrode& b,
+                   const GaussLegendreRule& rule)
+{
+    if (isRemote(a) || isRemote(b))
+        return 0.0;
+    const double ax = x - a.x;
+    const double bx = x - b.x;
+    // A source on the surface is its own image: its two terms are one term twice.
+    const bool aOnSurface = a.z == 0.0;
+    const bool bOnSurface = b.z == 0.0;
+    double sum = strikePair(ax, z - a.z, bx, z - b.z, rule) * (aOnSurface ? 2.0 : 1.0)
+                 * (bOnSurface ? 2.0 : 1.0);
+    if (!aOnSurface)
+        sum += strikePair(ax, z + a.z, bx, z - b.z, rule) * (bOnSurface ? 2.0 : 1.0);
+    if (!bOnSurface)
+        sum += strikePair(ax, z - a.z, bx, z + b.z, rule) * (aOnSurface ? 2.0 : 1.0);
+    if (!aOnSurface && !bOnSurface)
+        sum += strikePair(ax, z + a.z, bx, z + b.z, rule);
+    return sum;
+}
+
+bool closeTo(const Electrode& electrode, double x0, double x1, double z0, double z1, double size)
+{
+    if (isRemote(electrode))
+        return false;
+    const double dx = std::max({x0 - electrode.x, 0.0, electrode.x - x1});
+    const double dz = std::max({z0 - electrode.z, 0.0, electrode.z - z1});
+    return dx * dx + dz * dz < size * size;
+}
+
+double leafKernel(double x0,
+                  double x1,
+                  double z0,
+                  double z1,
+                  const Electrode& a,
+                  const Electrode& b,
+                  const Quadrature& q,
+                  int level)
+{
+    const double size = std::max(x1 - x0, z1 - z0);
+    if (level < q.refinements
+        && (closeTo(a, x0, x1, z0, z1, size) || closeTo(b, x0, x1, z0, z1, size))) {
+        const double xm = 0.5 * (x0 + x1);
+        const double zm = 0.5 * (z0 + z1);
+        return leafKernel(x0, xm, z0, zm, a, b, q, level + 1)
+               + leafKernel(xm, x1, z0, zm, a, b, q, level + 1)
+               + leafKernel(x0, xm, zm, z1, a, b, q, level + 1)
+               + leafKernel(xm, x1, zm, z1, a, b, q, level + 1);
+    }
+    const GaussLegendreRule& cellRule = ruleOf(q.cellOrder);
+    const GaussLegendreRule& strikeRule = ruleOf(q.strikeOrder);
+    const double hx = 0.5 * (x1 - x0);
+    const double hz = 0.5 * (z1 - z0);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < cellRule.nodes.size(); ++i) {
+        const double x = x0 + hx * (1.0 + cellRule.nodes[i]);
+        for (std::size_t k = 0; k < cellRule.nodes.size(); ++k) {
+            const double z = z0 + hz * (1.0 + cellRule.nodes[k]);
+            sum += cellRule.weights[i] * cellRule.weights[k] * pointKernel(x, z, a, b, strikeRule);
+        }
+    }
+    return sum * hx * hz;
+}
+
+// A cell integral depends only on the cell's size and the electrodes' places relative to it, and
+// it is the same for the cell's mirror image; on a regular line many pairs of electrodes stand
+// alike to many cells, so the table computes each such arrangement once.
+struct Arrangement {
+    std::array<double, 7> values{};
+    bool operator==(const Arrangement&) const = default;
+};
+
+struct ArrangementHash {
+    std::size_t operator()(const Arrangement& arrangement) const
+    {
+        std::uint64_t hash = 1469598103934665603ull;
+        for (double value : arrangement.values) {
+            hash ^= std::bit_cast<std::uint64_t>(value + 0.0);
+            hash *= 1099511628211ull;
+            hash ^= hash >> 29;
+        }
+        return static_cast<std::size_t>(hash);
+    }
+};
+
+Arrangement arrangementOf(const Cell& cell, const Electrode& a, const Electrode& b)
+{
+    const double width = cell.x1 - cell.x0;
+    const auto ordered = [&](double ua, double ub) {
+        std::array<double, 4> e{ua, a.z, ub, b.z};
+        if (std::tie(e[2], e[3]) < std::tie(e[0], e[1]))
+            e = {e[2], e[3], e[0], e[1]};
+        return Arrangement{{width, cell.z0, cell.z1, e[0], e[1], e[2], e[3]}};
+    };
+    const Arrangement direct = ordered(a.x - cell.x0 + 0.0, b.x - cell.x0 + 0.0);
+    const Arrangement mirrored = ordered(cell.x1 - a.x + 0.0, cell.x1 - b.x + 0.0);
+    return mirrored.values < direct.values ? mirrored : direct;
+}
+
+}  // namespace
+
+double strikeKernel(double x, double z, const Electrode& a, const Electrode& b, int strikeOrder)
+{
+    return pointKernel(x, z, a, b, ruleOf(strikeOrder));
+}
+
+double cellKernel(const Cell& cell, const Electrode& a, const Electrode& b, const Quadrature& q)
+{
+    return leafKernel(cell.x0, cell.x1, cell.z0, cell.z1, a, b, q, 0);
+}
+
+double halfSpacePotential(const Electrode& a, const Electrode& b)
+{
+    if (isRemote(a) || isRemote(b))
+        return 0.0;
+    const double dx = b.x - a.x;
+    return 1.0 / std::hypot(dx, b.z - a.z) + 1.0 / std::hypot(dx, b.z + a.z);
+}
+
+PairTable::PairTable(std::vector<Electrode> electrodes,
+                     std::vector<Cell> cells,
+                     const Quadrature& quadrature,
+                     Progress* progress)
+    : electrodes_(std::move(electrodes)), cells_(std::move(cells))
+{
+    const int n = electrodeCount();
+    const int pairs = n * (n - 1) / 2;
+    integrals_.setZero(static_cast<Eigen::Index>(cells_.size()), pairs);
+    std::unordered_map<Arrangement, double, ArrangementHash> known;
+    for (std::size_t j = 0; j < cells_.size(); ++j) {
+        if (progress) {
+            if (progress->stopRequested()) {
+                stopped_ = true;
+                return;
+            }
+            progress->advance(1);
+        }
+        const Cell& cell = cells_[j];
+        for (int a = 0; a < n; ++a) {
+            const Electrode& ea = electrodes_[static_cast<std::size_t>(a)];
+            if (isRemote(ea))
+                continue;
+            for (int b = a + 1; b < n; ++b) {
+                const Electrode& eb = electrodes_[static_cast<std::size_t>(b)];
+                if (isRemote(eb))
+                    continue;
+                const auto [place, added] = known.try_emplace(arrangementOf(cell, ea, eb), 0.0);
+                if (added)
+                    place->second = cellKernel(cell, ea, eb, quadrature);
+                integrals_(static_cast<Eigen::Index>(j), pairIndex(a, b)) = place->second;
+            }
+        }
+    }
+}
+
+int PairTable::pairIndex(int a, int b) const
+{
+    if (a > b)
+        std::swap(a, b);
+    const int n = electrodeCount();
+    return a * n - a * (a + 1) / 2 + (b - a - 1);
+}
+
+PairCombination PairTable::combination(const Quadrupole& quadrupole) const
+{
+    PairCombination combination;
+    const std::array<std::pair<int, double>, 2> currents{
+        {{quadrupole.c1, 1.0}, {quadrupole.c2, -1.0}}};
+    const std::array<std::pair<int, double>, 2> potentials{
+        {{quadrupole.p1, 1.0}, {quadrupole.p2, -1.0}}};
+    double potential = 0.0;
+    for (const auto& [c, sc] : currents)
+        for (const auto& [p, sp] : potentials)
+            if (c >= 0 && p >= 0 && c != p)
+                potential += sc * sp
+                             * halfSpacePotential(electrodes_[static_cast<std::size_t>(c)],
+                                                  electrodes_[static_cast<std::size_t>(p)]);
+    if (potential == 0.0 || !std::isfinite(potential))
+        return combination;
+    const double scale = 1.0 / (4.0 * std::numbers::pi * potential);
+    for (const auto& [c, sc] : currents)
+        for (const auto& [p, sp] : potentials)
+            if (c >= 0 && p >= 0 && c != p) {
+                combination.pairs[static_cast<std::size_t>(combination.count)] = pairIndex(c, p);
+                combination.coefficients[static_cast<std::size_t>(combination.count)] =
+                    sc * sp * scale;
+                ++combination.count;
+            }
+    return combination;
+}
+
+Eigen::VectorXd PairTable::sensitivity(const Quadrupole& quadrupole) const
+{
+    Eigen::VectorXd row = Eigen::VectorXd::Zero(integrals_.rows());
+    const PairCombination c = combination(quadrupole);
+    for (int k = 0; k < c.count; ++k)
+        row += c.coefficients[static_cast<std::size_t>(k)]
+               * integrals_.col(c.pairs[static_cast<std::size_t>(k)]);
+    return row;
+}
+
+}  // namespace qv
