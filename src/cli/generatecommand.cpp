@@ -24,6 +24,8 @@
 #include "protocol/datasettransfer.h"
 #include "protocol/protocolfile.h"
 #include "protocolinput.h"
+#include "resolution/optimisedselection.h"
+#include "resolution/resolutioncache.h"
 #include "view/configurationgroups.h"
 #include "view/visualmodel.h"
 
@@ -40,6 +42,7 @@ struct GenerateOptions {
     std::vector<int> cables;
     bool blocks = false;
     std::optional<double> blockWidth, blockHeight, widthIncrease, heightIncrease, blockCapacity;
+    std::optional<double> count;
     bool existingTxOnly = false;
     int channels = 0;
     bool reciprocals = false;
@@ -47,9 +50,15 @@ struct GenerateOptions {
     std::optional<std::string> description;
 };
 
-const char* const generatorNames[] = {
-    "Wenner",           "Schlumberger", "Dipole Dipole", "Restricted Gradient", "Multiple Gradient",
-    "All Combinations", "Pole Dipole",  "Pole Pole"};
+const char* const generatorNames[] = {"Wenner",
+                                      "Schlumberger",
+                                      "Dipole Dipole",
+                                      "Restricted Gradient",
+                                      "Multiple Gradient",
+                                      "All Combinations",
+                                      "Pole Dipole",
+                                      "Pole Pole",
+                                      "Optimised (resolution)"};
 
 std::string lowered(std::string text)
 {
@@ -160,18 +169,23 @@ void applyOptions(qv::GenerationDialogModel& model,
                [&](double v) { model.setMaxS(v); });
     setControl("--max-t", options.maxT, model.hasDipoleDeviance(), model.maxT(), array,
                [&](double v) { model.setMaxT(v); });
+    const bool blocks = model.hasBlockControls();
+    if (options.blocks && !blocks)
+        throw InputError("--blocks", "the dialog offers no block limits for " + array);
     model.setLimitBlocks(options.blocks);
     model.setExistingTxOnly(options.existingTxOnly);
-    setControl("--block-width", options.blockWidth, true, model.baseWidth(), array,
+    setControl("--block-width", options.blockWidth, blocks, model.baseWidth(), array,
                [&](double v) { model.setBaseWidth(v); });
-    setControl("--block-height", options.blockHeight, true, model.baseHeight(), array,
+    setControl("--block-height", options.blockHeight, blocks, model.baseHeight(), array,
                [&](double v) { model.setBaseHeight(v); });
-    setControl("--width-increase", options.widthIncrease, true, model.widthIncrease(), array,
+    setControl("--width-increase", options.widthIncrease, blocks, model.widthIncrease(), array,
                [&](double v) { model.setWidthIncrease(v); });
-    setControl("--height-increase", options.heightIncrease, true, model.heightIncrease(), array,
+    setControl("--height-increase", options.heightIncrease, blocks, model.heightIncrease(), array,
                [&](double v) { model.setHeightIncrease(v); });
-    setControl("--block-capacity", options.blockCapacity, true, model.capacity(), array,
+    setControl("--block-capacity", options.blockCapacity, blocks, model.capacity(), array,
                [&](double v) { model.setCapacity(v); });
+    setControl("--count", options.count, model.hasCount(), model.count(), array,
+               [&](double v) { model.setCount(v); });
     if (options.channels != 0) {
         if (!model.hasChannelButtons())
             throw InputError("--channels", "the dialog offers no channel choice for " + array);
@@ -215,7 +229,16 @@ int runGenerate(const GenerateOptions& options)
     const qv::SelectionContext context{data.spread, data.channelorder,
                                        data.channeltotestlist(request.channeltype)};
 
-    qv::RestrictionResult result = qv::getrestricted(*view, context, request);
+    qv::RestrictionResult result;
+    if (array == qv::optimisedArrayName) {
+        if (view->curshow.kind != qv::ViewKind::Surface)
+            throw InputError("--view", "optimised sets are chosen in the surface view");
+        qv::ResolutionCache cache;
+        result = qv::optimisedSelection(*view, context, request,
+                                        static_cast<std::size_t>(model.count().value()), cache);
+    } else {
+        result = qv::getrestricted(*view, context, request);
+    }
     const qv::GenerationCommit commit = qv::commitGeneration(
         *view, context, request, std::move(result.selection), model.addReciprocals());
 
@@ -257,7 +280,9 @@ void addGenerateCommand(CLI::App& app, CommandAction& action)
         "limits, thresholds, cables, blocks and channel capacity and the same defaults; a limit "
         "the dialog does not show for the array, or a value beyond its slider's ends, is refused. "
         "Arrays: Wenner, Schlumberger, \"Dipole Dipole\", \"Restricted Gradient\", \"Multiple "
-        "Gradient\", \"All Combinations\", \"Pole Dipole\", \"Pole Pole\".");
+        "Gradient\", \"All Combinations\", \"Pole Dipole\", \"Pole Pole\", \"Optimised "
+        "(resolution)\" (the --count measurements of All Combinations within the thresholds that "
+        "resolve the section best, in the surface view).");
     command->add_option("spread", options->spread, "the Spread file")->required();
     command
         ->add_option("-o,--output", options->output,
@@ -294,6 +319,8 @@ void addGenerateCommand(CLI::App& app, CommandAction& action)
                         "block height increase per depth step in % (default 20)");
     command->add_option("--block-capacity", options->blockCapacity,
                         "maximal amount of points per block (default 1)");
+    command->add_option("--count", options->count,
+                        "Optimised (resolution): how many measurements to choose (default 1000)");
     command->add_flag("--existing-tx-only", options->existingTxOnly,
                       "add Rx pairs only to existing Tx pairs");
     command

@@ -1,6 +1,7 @@
 // stats: the overview's statistics and execution times of a Protocol file.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,8 +10,11 @@
 #include "app/protocolopening.h"
 #include "app/statistics.h"
 #include "commands.h"
+#include "common/filebytes.h"
 #include "common/numbertext.h"
 #include "protocolinput.h"
+#include "resolution/resolutioncache.h"
+#include "resolution/sectionresolution.h"
 #include "textoutput.h"
 #include "view/visualmodel.h"
 
@@ -25,7 +29,31 @@ struct StatsOptions {
     std::string delaytime;
     std::string ipofftime;
     bool json = false;
+    bool resolution = false;
+    std::string resolutionCells;
 };
+
+// The mean relative resolution of the surface measurements, and the cells' values written to a
+// file when asked; none when the surface has too few electrodes for a section.
+std::optional<double> meanResolution(const qv::VisualModel& view, const StatsOptions& options)
+{
+    if (!options.resolution && options.resolutionCells.empty())
+        return std::nullopt;
+    qv::ResolutionCache cache;
+    const std::optional<qv::SectionResolution> section = qv::surfaceResolution(view, cache);
+    if (!options.resolutionCells.empty()) {
+        if (!section)
+            throw InputError("--resolution-cells",
+                             "the surface has fewer than four electrodes, so no section");
+        std::string error;
+        if (!qv::writeFileAtomically(options.resolutionCells, qv::resolutionCellsCsv(*section),
+                                     error))
+            throw InputError(options.resolutionCells, "cannot be written: " + error);
+    }
+    if (!section)
+        return std::nullopt;
+    return section->meanRelative;
+}
 
 int runStats(const StatsOptions& options)
 {
@@ -55,6 +83,7 @@ int runStats(const StatsOptions& options)
     qv::writemasterstats(data, *view);
     qv::computetimings(data);
     const qv::ProtocolStatistics& shown = data.statistics;
+    const std::optional<double> resolution = meanResolution(*view, options);
 
     if (!options.json) {
         std::cout << "Amount of current injections in protocol: " << shown.currentinjectionstats
@@ -64,6 +93,11 @@ int runStats(const StatsOptions& options)
                   << shown.executiontime
                   << "\nEstimated execution time of protocol in IP Measure Mode: "
                   << shown.ipexecutiontime << "\n";
+        if (options.resolution)
+            std::cout << "Mean relative resolution of the section: "
+                      << (resolution ? qv::formatReal(qv::roundHalfEven(*resolution, 4))
+                                     : std::string(qv::notAvailableText))
+                      << "\n";
         return 0;
     }
     // A value the window leaves empty or shows as "Not Available" is null.
@@ -79,7 +113,11 @@ int runStats(const StatsOptions& options)
               << ",\n  \"datapoints\": " << value(shown.datapointstats, true)
               << ",\n  \"average\": " << value(shown.averagetxrx, true)
               << ",\n  \"resTime\": " << value(shown.executiontime, false)
-              << ",\n  \"ipTime\": " << value(shown.ipexecutiontime, false) << "\n}\n";
+              << ",\n  \"ipTime\": " << value(shown.ipexecutiontime, false);
+    if (options.resolution)
+        std::cout << ",\n  \"meanRelativeResolution\": "
+                  << (resolution ? qv::formatReal(*resolution) : std::string("null"));
+    std::cout << "\n}\n";
     return 0;
 }
 
@@ -109,5 +147,11 @@ void addStatsCommand(CLI::App& app, CommandAction& action)
     command->add_option("--delay", options->delaytime, "delay time in seconds");
     command->add_option("--ip-off", options->ipofftime, "IP off time in seconds");
     command->add_flag("--json", options->json, "print the values as a JSON object");
+    command->add_flag("--resolution", options->resolution,
+                      "also the mean relative resolution of the section below the surface "
+                      "electrodes: the mean over its cells of R_jj / R_jj of All Combinations");
+    command->add_option("--resolution-cells", options->resolutionCells,
+                        "write each cell's edges (model metres), resolution, comprehensive "
+                        "resolution and relative resolution to this CSV file");
     command->callback([options, &action] { action = [options] { return runStats(*options); }; });
 }

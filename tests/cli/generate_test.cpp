@@ -185,7 +185,8 @@ TEST_F(Generate, ChoicesTheDialogDoesNotOfferAreRefused)
     const std::vector<Case> cases = {
         {{"--array", "Wenner Beta"},
          "--array: unknown array \"Wenner Beta\"; one of Wenner, Schlumberger, Dipole Dipole, "
-         "Restricted Gradient, Multiple Gradient, All Combinations, Pole Dipole, Pole Pole"},
+         "Restricted Gradient, Multiple Gradient, All Combinations, Pole Dipole, Pole Pole, "
+         "Optimised (resolution)"},
         {{"--array", "Wenner", "--max-a", "6"},
          "--max-a: 6 is out of range 1 to 5 for Wenner on this spread"},
         {{"--array", "Wenner", "--min-n", "2"},

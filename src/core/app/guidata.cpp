@@ -1,12 +1,19 @@
 #include "app/guidata.h"
 
 #include "common/settingsfile.h"
+#include "resolution/resolutioncache.h"
 #include "switchmatrix2/channelorders.h"
 
 namespace qv {
 
-GUIdata::GUIdata(std::string settingsPath) : settingsPath_(std::move(settingsPath))
+GUIdata::GUIdata(std::string settingsPath)
+    : settingsPath_(std::move(settingsPath)), resolutioncache_(std::make_shared<ResolutionCache>())
 {
+}
+
+ResolutionCache& GUIdata::resolutioncache()
+{
+    return *resolutioncache_;
 }
 
 FileMenuState GUIdata::effectiveMenu() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct ProtocolStatistics {
 // The application's state for the whole run: the spread, the protocol dataset, the overview's
 // values, the working directory, and the states of the menu, buttons and tabs that the rules
 // change. The gui owns one and shows it; every decision about it is made here.
+class ResolutionCache;
+
 class GUIdata {
 public:
     explicit GUIdata(std::string settingsPath = "settings.ini");
@@ -191,8 +194,13 @@ public:
     // Every reset forgets the channels: a new protocol never carries those of the last one.
     void clearChannels();
 
+    // The resolution of the surface line, kept for the optimised sets and the resolution picture
+    // while the electrodes stay.
+    ResolutionCache& resolutioncache();
+
 private:
     std::string settingsPath_;
+    std::shared_ptr<ResolutionCache> resolutioncache_;
 };
 
 }  // namespace qv

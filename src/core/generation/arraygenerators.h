@@ -88,8 +88,13 @@ CounterConfiguration rxtxflip(const CounterConfiguration& base,
 std::vector<Configuration> finalizebuild(const std::vector<CounterConfiguration>& configurations,
                                          const std::vector<int>& spearcounter);
 
-// The array code of each array name, as the Protocol file carries it.
-inline constexpr std::array<std::pair<std::string_view, int>, 10> arraydict{{
+// The array chosen for the resolution of the section rather than by a pattern; its candidates are
+// those of "All Combinations".
+inline constexpr std::string_view optimisedArrayName = "Optimised (resolution)";
+
+// The array code of each array name, as the Protocol file carries it. The optimised sets have a
+// code of their own, apart from the codes of the patterns.
+inline constexpr std::array<std::pair<std::string_view, int>, 11> arraydict{{
     {"Wenner", 1},
     {"Schlumberger", 7},
     {"Dipole Dipole", 3},
@@ -100,6 +105,7 @@ inline constexpr std::array<std::pair<std::string_view, int>, 10> arraydict{{
     {"Pole Pole", 2},
     {"Custom Pattern", 11},
     {"General", 11},
+    {optimisedArrayName, 30},
 }};
 inline constexpr int generalArrayCode = 11;
 

@@ -67,7 +67,8 @@ std::optional<int> computenmax(std::string_view arrayName, int highestCounter, i
 
 bool generatesOnlyWithLimits(std::string_view arrayName)
 {
-    return arrayName == "Multiple Gradient" || arrayName == "All Combinations";
+    return arrayName == "Multiple Gradient" || arrayName == "All Combinations"
+           || arrayName == optimisedArrayName;
 }
 
 bool getdataset(VisualModel& view,

@@ -19,7 +19,8 @@ int computeamax(std::string_view arrayName, int highestCounter);
 // "Pole Dipole"; none for the other arrays.
 std::optional<int> computenmax(std::string_view arrayName, int highestCounter, int mina);
 
-// "Multiple Gradient" and "All Combinations" are too large to generate when the dialog opens.
+// "Multiple Gradient" and "All Combinations" (and the optimised sets, chosen from it) are too large
+// to generate when the dialog opens.
 bool generatesOnlyWithLimits(std::string_view arrayName);
 
 // `getdataset`: the candidates of the array on the current view's counters. At opening

@@ -14,7 +14,10 @@ GenerationCommit commitGeneration(VisualModel& view,
     GenerationCommit commit;
     const std::size_t before = view.configsOf(view.curshow).size();
     view.databuild = std::move(selection);
-    view.adddatabuildtoearth(request.arrayName, !request.existingTxOnly);
+    // An optimised set was chosen measurement by measurement: points that share a place in the
+    // pseudosection with others still add to the resolution, so none is left out for its place.
+    const bool deleteoverlaps = !request.existingTxOnly && request.arrayName != optimisedArrayName;
+    view.adddatabuildtoearth(request.arrayName, deleteoverlaps);
     commit.added = view.configsOf(view.curshow).size() - before;
     if (withReciprocals)
         commit.reciprocals = addreciprocals(view, context, request, commit.added);

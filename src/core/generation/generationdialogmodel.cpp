@@ -17,6 +17,20 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 }
 
 constexpr double unboundedN = 100.0;
+constexpr double largestCount = 10000.0;
+constexpr double defaultCount = 1000.0;
+
+bool isOptimised(std::string_view name)
+{
+    return name == optimisedArrayName;
+}
+
+// "All Combinations" on the view's electrodes: three configurations for every four of them.
+double combinationsOf(const VisualModel& view)
+{
+    const auto n = static_cast<double>(view.positionsOf(view.curshow).size());
+    return n < 4 ? 0.0 : n * (n - 1) * (n - 2) * (n - 3) / 8.0;
+}
 
 }  // namespace
 
@@ -41,8 +55,7 @@ GenerationDialogModel::GenerationDialogModel(const VisualModel& view,
                                              std::string arrayName,
                                              int surfaceCables,
                                              int channeltype)
-    : arrayName_(std::move(arrayName)),
-      surfaceView_(view.curshow.kind == ViewKind::Surface)
+    : arrayName_(std::move(arrayName)), surfaceView_(view.curshow.kind == ViewKind::Surface)
 {
     const std::vector<int>& counters = view.countersOf(view.curshow);
     highestCounter_ = counters.empty() ? 0 : *std::max_element(counters.begin(), counters.end());
@@ -76,8 +89,12 @@ GenerationDialogModel::GenerationDialogModel(const VisualModel& view,
     widthIncrease_ = ScaleState(0, 100, 1, 20);
     heightIncrease_ = ScaleState(0, 100, 1, 20);
     capacity_ = ScaleState(1, 100, 1, 1);
+    const double mostCount = std::max(1.0, std::min(largestCount, combinationsOf(view)));
+    count_ = ScaleState(1, mostCount, 1, std::min(defaultCount, mostCount));
 
     channeltype_ = hasChannelButtons() ? channeltype : 0;
+    // The search keeps to the channels itself, with or without blocks.
+    channelButtonsEnabled_ = isOptimised(arrayName_);
     adjustscales();
 }
 
@@ -93,12 +110,12 @@ bool GenerationDialogModel::hasThresholds() const
 
 bool GenerationDialogModel::hasASliders() const
 {
-    return arrayName_ != "All Combinations";
+    return !isOneOf(arrayName_, {"All Combinations", optimisedArrayName});
 }
 
 bool GenerationDialogModel::hasNSliders() const
 {
-    return !isOneOf(arrayName_, {"Wenner", "Pole Pole", "All Combinations"});
+    return !isOneOf(arrayName_, {"Wenner", "Pole Pole", "All Combinations", optimisedArrayName});
 }
 
 bool GenerationDialogModel::hasMidpointShift() const
@@ -114,6 +131,16 @@ bool GenerationDialogModel::hasDipoleDeviance() const
 bool GenerationDialogModel::hasChannelButtons() const
 {
     return arrayName_ != "Pole Pole";
+}
+
+bool GenerationDialogModel::hasBlockControls() const
+{
+    return !isOptimised(arrayName_);
+}
+
+bool GenerationDialogModel::hasCount() const
+{
+    return isOptimised(arrayName_);
 }
 
 std::string GenerationDialogModel::minALabel() const
@@ -161,7 +188,8 @@ std::optional<int> GenerationDialogModel::nmax() const
     return computenmax(arrayName_, highestCounter_, static_cast<int>(minA_.value()));
 }
 
-// --- Rules of the controls ------------------------------------------------------------------------
+// --- Rules of the controls
+// ------------------------------------------------------------------------
 
 void GenerationDialogModel::activateshowbutton()
 {
@@ -193,7 +221,7 @@ void GenerationDialogModel::adjustscales()
 void GenerationDialogModel::optiradiomanage()
 {
     activateshowbutton();
-    channelButtonsEnabled_ = limitBlocks_ || existingTxOnly_;
+    channelButtonsEnabled_ = limitBlocks_ || existingTxOnly_ || isOptimised(arrayName_);
 }
 
 void GenerationDialogModel::setUseCable(int cable, bool use)
@@ -312,6 +340,12 @@ void GenerationDialogModel::setCapacity(double value)
     activateshowbutton();
 }
 
+void GenerationDialogModel::setCount(double value)
+{
+    count_.set(value);
+    activateshowbutton();
+}
+
 void GenerationDialogModel::setChanneltype(int channels)
 {
     if (hasChannelButtons() && (channels == 0 || channels == 4 || channels == 8 || channels == 12))
@@ -319,12 +353,13 @@ void GenerationDialogModel::setChanneltype(int channels)
     activateshowbutton();
 }
 
-// --- Selection ------------------------------------------------------------------------------------
+// --- Selection
+// ------------------------------------------------------------------------------------
 
 ArrayLimits GenerationDialogModel::limits() const
 {
     ArrayLimits limits;
-    if (arrayName_ == "All Combinations")
+    if (!hasASliders())
         return limits;
     limits.mina = static_cast<int>(minA_.value());
     limits.maxa = static_cast<int>(maxA_.value());
@@ -362,7 +397,7 @@ RestrictionRequest GenerationDialogModel::request() const
     request.bottomThreshold = bottomThreshold_.value();
     request.topThreshold = topThreshold_.value();
     request.useCable = useCable_;
-    request.limitBlocks = limitBlocks_;
+    request.limitBlocks = limitBlocks_ && hasBlockControls();
     request.blocks = blockShape();
     request.existingTxOnly = existingTxOnly_;
     request.channeltype = channeltype_;
@@ -382,7 +417,8 @@ void GenerationDialogModel::setShownReciprocals(std::size_t count)
     countLine_ += shownReciprocalsPrefix + formatInteger(static_cast<long long>(count));
 }
 
-// --- Buttons --------------------------------------------------------------------------------------
+// --- Buttons
+// --------------------------------------------------------------------------------------
 
 void GenerationDialogModel::startcomputations()
 {

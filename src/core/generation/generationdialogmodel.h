@@ -23,7 +23,9 @@ enum class TypeChoice {
 TypeChoice restrictChoice(std::string_view arrayName);
 
 inline constexpr const char* customPatternStatus = "Select 1st current electrode";
-inline constexpr const char* shownCountPrefix = "Amount of new data points shown but not yet added: ";
+inline constexpr const char* countLabel = "Amount of data points to choose (N)";
+inline constexpr const char* shownCountPrefix =
+    "Amount of new data points shown but not yet added: ";
 inline constexpr const char* shownReciprocalsPrefix =
     "Amount of reciprocal measurements shown but not yet added: ";
 
@@ -58,6 +60,10 @@ public:
     bool hasMidpointShift() const;
     bool hasDipoleDeviance() const;
     bool hasChannelButtons() const;
+    // The block controls; an optimised set is not limited by blocks.
+    bool hasBlockControls() const;
+    // "Optimised (resolution)": how many configurations to choose.
+    bool hasCount() const;
 
     // --- Labels that depend on the array --------------------------------------------------------
     std::string minALabel() const;
@@ -65,7 +71,8 @@ public:
     std::string minNLabel() const;
     std::string maxNLabel() const;
 
-    // --- Controls ---------------------------------------------------------------------------------
+    // --- Controls
+    // ---------------------------------------------------------------------------------
     const std::vector<bool>& useCable() const { return useCable_; }
     const ScaleState& bottomThreshold() const { return bottomThreshold_; }
     const ScaleState& topThreshold() const { return topThreshold_; }
@@ -84,6 +91,7 @@ public:
     const ScaleState& widthIncrease() const { return widthIncrease_; }
     const ScaleState& heightIncrease() const { return heightIncrease_; }
     const ScaleState& capacity() const { return capacity_; }
+    const ScaleState& count() const { return count_; }
     int channeltype() const { return channeltype_; }
     // The 4-, 8- and 12-channel buttons; "No Channel Optimization" is always enabled.
     bool channelButtonsEnabled() const { return channelButtonsEnabled_; }
@@ -108,10 +116,12 @@ public:
     bool setWidthIncrease(double value);
     bool setHeightIncrease(double value);
     void setCapacity(double value);
+    void setCount(double value);
     void setChanneltype(int channels);
 
-    // --- Selection ----------------------------------------------------------------------------------
-    // The generator limits the controls stand for, and every choice of the selection.
+    // --- Selection
+    // ---------------------------------------------------------------------------------- The
+    // generator limits the controls stand for, and every choice of the selection.
     ArrayLimits limits() const;
     BlockShape blockShape() const;
     RestrictionRequest request() const;
@@ -124,7 +134,8 @@ public:
     void setShownReciprocals(std::size_t count);
     const std::string& countLine() const { return countLine_; }
 
-    // --- Buttons ------------------------------------------------------------------------------------
+    // --- Buttons
+    // ------------------------------------------------------------------------------------
     bool showEnabled() const { return showEnabled_; }
     bool applyEnabled() const { return applyEnabled_; }
     bool stopEnabled() const { return stopEnabled_; }
@@ -166,6 +177,7 @@ private:
     ScaleState widthIncrease_;
     ScaleState heightIncrease_;
     ScaleState capacity_;
+    ScaleState count_;
     int channeltype_ = 0;
     bool channelButtonsEnabled_ = false;
 

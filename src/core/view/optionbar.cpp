@@ -1,5 +1,6 @@
 #include "view/optionbar.h"
 
+#include "generation/arraygenerators.h"
 #include "view/visualmodel.h"
 
 namespace qv {
@@ -22,6 +23,9 @@ std::vector<std::string> arraySelectorEntries(ViewKind kind, bool remoteC2, bool
         entries.resize(entries.size() - 2);
     else if (remoteC2 && !remoteP2)
         entries.pop_back();
+    // The section whose resolution an optimised set serves lies below the surface electrodes.
+    if (kind == ViewKind::Surface)
+        entries.emplace_back(optimisedArrayName);
     return entries;
 }
 

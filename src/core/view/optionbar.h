@@ -17,7 +17,8 @@ inline constexpr const char* electrodeDistanceCaption = "Electrode distance (m)"
 
 // The entries of the array selector for a view: the empty entry and the array names; the pole
 // arrays only as far as the spread has remote electrodes (no remote: neither, remote C2 without
-// remote P2: "Pole Dipole" only); a pair view offers only the empty entry and "Custom Pattern".
+// remote P2: "Pole Dipole" only); the surface view ends with "Optimised (resolution)"; a pair view
+// offers only the empty entry and "Custom Pattern".
 std::vector<std::string> arraySelectorEntries(ViewKind kind, bool remoteC2, bool remoteP2);
 
 // The "Showing" label and box are there only when the spread has boreholes.

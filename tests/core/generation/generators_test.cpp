@@ -204,7 +204,10 @@ private:
 TEST(Generators, ReportProgressAndStopWithNothing)
 {
     for (const auto& [name, code] : qv::arraydict) {
-        if (std::string_view(name) == "Custom Pattern" || std::string_view(name) == "General")
+        // Names without a generator of their own: the optimised sets choose from "All
+        // Combinations".
+        if (std::string_view(name) == "Custom Pattern" || std::string_view(name) == "General"
+            || name == qv::optimisedArrayName)
             continue;
         StopAfter never(1000);
         const GeneratedArray full = qv::generateArray(name, line(20), {}, &never);

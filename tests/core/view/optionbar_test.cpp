@@ -26,6 +26,11 @@ TEST(OptionBar, TheArraySelectorOffersThePoleArraysOfTheRemoteElectrodes)
     withPoleDipole.push_back("Pole Dipole");
     std::vector<std::string> withBoth = withPoleDipole;
     withBoth.push_back("Pole Pole");
+    // The surface view offers the optimised sets last.
+    const auto optimised = [](std::vector<std::string> entries) {
+        entries.push_back("Optimised (resolution)");
+        return entries;
+    };
 
     struct Case {
         ViewKind kind;
@@ -33,10 +38,10 @@ TEST(OptionBar, TheArraySelectorOffersThePoleArraysOfTheRemoteElectrodes)
         std::vector<std::string> entries;
     };
     const Case cases[] = {
-        {ViewKind::Surface, false, false, plain},
-        {ViewKind::Surface, true, false, withPoleDipole},
+        {ViewKind::Surface, false, false, optimised(plain)},
+        {ViewKind::Surface, true, false, optimised(withPoleDipole)},
         {ViewKind::Borehole, true, true, withBoth},
-        {ViewKind::Surface, false, true, withBoth},
+        {ViewKind::Surface, false, true, optimised(withBoth)},
         {ViewKind::BoreholePair, true, true, {"", "Custom Pattern"}},
     };
     for (const Case& c : cases)
@@ -76,7 +81,9 @@ TEST(OptionBar, TheElectrodeDistanceChangesOnlyDisplayedMetres)
     EXPECT_EQ(model.meterscale, 5.0);
     EXPECT_EQ(labels().back(), "35.0m");
     qv::PointSelection selection;
-    EXPECT_EQ(selection.dataclick(model, 0)->status->rfind("Tx positions: [0.0, 15.0] Rx positions: [5.0, 10.0]", 0), 0u);
+    EXPECT_EQ(selection.dataclick(model, 0)->status->rfind(
+                  "Tx positions: [0.0, 15.0] Rx positions: [5.0, 10.0]", 0),
+              0u);
     EXPECT_EQ(model.spearconfigs, configurations);
     EXPECT_EQ(model.earthcoord, earth);
     EXPECT_EQ(model.singlespears, positions);
