@@ -18,6 +18,7 @@
 #include "app/guidata.h"
 #include "generation/generationcommit.h"
 #include "generation/restrictedselection.h"
+#include "resolution/optimisedselection.h"
 #include "view/dialogprogress.h"
 #include "view/labelledscale.h"
 #include "view/scaleandentry.h"
@@ -127,6 +128,9 @@ void GenerationDialog::buildControls()
         topThreshold_ = entryScale("topThreshold", QStringLiteral("Top threshold of geometric factor"),
                                    [this](double v) { model_.setTopThreshold(v); return false; });
     }
+    if (model_.hasCount())
+        countScale_ = entryScale("count", text(qv::countLabel),
+                                 [this](double v) { model_.setCount(v); return false; });
     if (model_.hasASliders()) {
         minA_ = plainScale("minA", text(model_.minALabel()), shortScale, [this](double v) { model_.setMinA(v); });
         maxA_ = plainScale("maxA", text(model_.maxALabel()), shortScale, [this](double v) { model_.setMaxA(v); });
@@ -187,6 +191,10 @@ void GenerationDialog::buildControls()
     capacity_ = plainScale("capacity", QStringLiteral("Maximal amount of points pr. block"), longScale,
                            [this](double v) { model_.setCapacity(v); });
     column->addWidget(capacity_);
+    if (!model_.hasBlockControls())
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 limitBlocks_, baseWidth_, baseHeight_, widthIncrease_, heightIncrease_, capacity_})
+            control->hide();
 
     if (model_.hasChannelButtons()) {
         auto* row = new QHBoxLayout;
@@ -285,6 +293,8 @@ void GenerationDialog::refresh()
     widthIncrease_->showState(model_.widthIncrease());
     heightIncrease_->showState(model_.heightIncrease());
     capacity_->showState(model_.capacity());
+    if (countScale_)
+        countScale_->showState(model_.count());
     if (channelButtons_) {
         for (QAbstractButton* button : channelButtons_->buttons()) {
             const int channels = channelButtons_->id(button);
@@ -330,8 +340,16 @@ qv::RestrictionResult GenerationDialog::computeSelection()
 {
     const qv::RestrictionRequest request = model_.request();
     const qv::SelectionContext context = selectionContext(request);
-    progress_->begin(qv::restrictionProgressTotal(request));
-    qv::RestrictionResult result = qv::getrestricted(view_, context, request, progress_.get());
+    qv::RestrictionResult result;
+    if (model_.hasCount()) {
+        const auto count = static_cast<std::size_t>(model_.count().value());
+        qv::ResolutionCache& cache = guidata_.resolutioncache();
+        progress_->begin(qv::optimisedSelectionUnits(view_, request, count, cache));
+        result = qv::optimisedSelection(view_, context, request, count, cache, progress_.get());
+    } else {
+        progress_->begin(qv::restrictionProgressTotal(request));
+        result = qv::getrestricted(view_, context, request, progress_.get());
+    }
     if (!result.stopped)
         progress_->complete();
     return result;

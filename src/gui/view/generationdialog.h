@@ -108,6 +108,7 @@ private:
     ScaleandEntry* widthIncrease_ = nullptr;
     ScaleandEntry* heightIncrease_ = nullptr;
     LabelledScale* capacity_ = nullptr;
+    ScaleandEntry* countScale_ = nullptr;
     QButtonGroup* channelButtons_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* count_ = nullptr;

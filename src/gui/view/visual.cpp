@@ -91,6 +91,13 @@ void Visual::buildWidgets()
     connect(optionframe_, &OptionFrame::arrayChosen, this, &Visual::chooseArray);
     connect(optionframe_->finalizeButton(), &QPushButton::clicked, this, &Visual::finalizedata);
     connect(optionframe_->saveButton(), &QPushButton::clicked, this, &Visual::saveRequested);
+    resolutionbutton_ = new QPushButton(QStringLiteral("Resolution"));
+    resolutionbutton_->setObjectName(QStringLiteral("resolutionButton"));
+    resolutionbutton_->setCheckable(true);
+    resolutionbutton_->setToolTip(
+        QStringLiteral("Colour the section by the relative resolution of the surface measurements"));
+    optionframe_->addTrailingWidget(resolutionbutton_);
+    connect(resolutionbutton_, &QPushButton::toggled, this, &Visual::showResolution);
     connect(optionframe_->colourBar(), &ViewCanvas::pressed, this,
             [this](const QPointF&, const QPoint&, Qt::MouseButton button) {
                 if (button == Qt::LeftButton)
@@ -321,12 +328,15 @@ void Visual::disablevisualwidgets()
 {
     visualenabled_ = false;
     optionframe_->arraySelector()->setEnabled(false);
+    // The overlay's computation shares the line's resolution with the running generation.
+    resolutionbutton_->setEnabled(false);
 }
 
 void Visual::enablevisualwidgets()
 {
     visualenabled_ = true;
     optionframe_->arraySelector()->setEnabled(true);
+    resolutionbutton_->setEnabled(true);
 }
 
 void Visual::updatespeardistance(double distance)

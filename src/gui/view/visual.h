@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QFrame>
@@ -11,6 +12,7 @@
 #include <QRectF>
 #include <QString>
 
+#include "resolution/sectionresolution.h"
 #include "view/pointselection.h"
 #include "view/viewcanvases.h"
 #include "view/visualmodel.h"
@@ -26,6 +28,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPainter;
+class QPushButton;
 class ViewCanvas;
 class ViewFrame;
 
@@ -69,6 +72,12 @@ public:
     void updatespeardistance(double distance);
 
     // --- Status line ----------------------------------------------------------------------------
+    // The "Resolution" overlay: the section below the surface electrodes coloured by the relative
+    // resolution of the protocol as it stands, under the surface view's points, with its colour
+    // bar and the mean in the status line.
+    void showResolution(bool shown);
+    QPushButton* resolutionButton() const { return resolutionbutton_; }
+
     void setStatus(const QString& text);
     QString status() const;
 
@@ -204,6 +213,13 @@ private:
     bool resizeScheduled_ = false;
     bool drawing_ = false;
     bool resizeAfterDrawing_ = false;
+
+    void drawResolution();
+    QPushButton* resolutionbutton_ = nullptr;
+    bool resolutionShown_ = false;
+    // The resolution last computed, and the surface configurations it was computed for.
+    std::optional<qv::SectionResolution> resolution_;
+    std::vector<qv::Configuration> resolutionConfigs_;
 
     qv::PointSelection selection_;
     QPointF bandStart_;

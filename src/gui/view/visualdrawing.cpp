@@ -57,6 +57,8 @@ void Visual::drawpoints(const qv::ViewAddress& view)
     if (view.kind == qv::ViewKind::Surface)
         frame->depthAxis()->showList(qv::drawdepthaxis(model_, area()));
     showFactorRange();
+    if (view.kind == qv::ViewKind::Surface && resolutionShown_)
+        drawResolution();
 }
 
 void Visual::drawelectrodes(const qv::ViewAddress& view)
