@@ -12,6 +12,9 @@ namespace qv {
 
 namespace {
 
+// Candidates looked at between two looks at the stop request.
+constexpr std::size_t candidatesBetweenPolls = 1 << 16;
+
 // The candidates are "All Combinations" of the view, chosen by the dialog's rules except the
 // channels, which the search keeps itself, and the blocks, which do not apply.
 RestrictionRequest candidateRequest(const RestrictionRequest& request)
@@ -62,7 +65,15 @@ RestrictionResult optimisedSelection(VisualModel& view,
     // "All Combinations" takes no thresholds in its own dialog; the search keeps to them.
     std::vector<Configuration> configurations;
     std::vector<Quadrupole> candidates;
-    for (Configuration& configuration : all.selection) {
+    for (std::size_t i = 0; i < all.selection.size(); ++i) {
+        if (i % candidatesBetweenPolls == 0 && progress) {
+            progress->advance(0);
+            if (progress->stopRequested()) {
+                result.stopped = true;
+                return result;
+            }
+        }
+        Configuration& configuration = all.selection[i];
         const double factor = geometricfactor(configuration);
         if (factor < request.bottomThreshold || factor > request.topThreshold)
             continue;

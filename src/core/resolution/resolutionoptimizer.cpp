@@ -19,6 +19,8 @@ namespace {
 constexpr Eigen::Index columnBlock = 128;
 // Injections whose gains are computed between two looks at the stop request.
 constexpr int injectionsBetweenPolls = 16;
+// Candidates grouped between two looks at the stop request.
+constexpr std::size_t candidatesBetweenPolls = 1 << 16;
 
 // The setup (the inverse for the base set, the first gains) counts 2 × 50 progress units.
 constexpr int halfSetupUnits = 50;
@@ -230,12 +232,19 @@ double scaleOf(const PairTable& table, const Quadrupole& q)
     return 1.0 / (4.0 * std::numbers::pi * potential);
 }
 
-std::vector<Injection> injectionsOf(const PairTable& table,
-                                    const std::vector<Quadrupole>& candidates)
+// The candidates by injection; none when stopped.
+std::optional<std::vector<Injection>> injectionsOf(const PairTable& table,
+                                                   const std::vector<Quadrupole>& candidates,
+                                                   Progress* progress)
 {
     std::vector<Injection> injections;
     std::unordered_map<Key, std::uint32_t> place;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (i % candidatesBetweenPolls == 0 && progress) {
+            progress->advance(0);
+            if (progress->stopRequested())
+                return std::nullopt;
+        }
         const Quadrupole& q = candidates[i];
         const auto [found, added] = place.try_emplace(
             orderedPair(q.c1, q.c2), static_cast<std::uint32_t>(injections.size()));
@@ -279,7 +288,13 @@ OptimizedSet optimizeResolution(const LineResolution& line,
         result.stopped = true;
         return result;
     }
-    const std::vector<Injection> injections = injectionsOf(line.table(), candidates);
+    const std::optional<std::vector<Injection>> grouped =
+        injectionsOf(line.table(), candidates, progress);
+    if (!grouped) {
+        result.stopped = true;
+        return result;
+    }
+    const std::vector<Injection>& injections = *grouped;
 
     // Measurements already there, in either role of their pairs.
     std::unordered_set<std::uint64_t> taken;
