@@ -6,6 +6,7 @@
 
 #include "common/numbertext.h"
 #include "view/canvasmapping.h"
+#include "view/colourscale.h"
 #include "view/visualmodel.h"
 
 namespace qv {
@@ -62,16 +63,7 @@ DisplayList drawresolutioncells(const VisualModel& model,
 
 DisplayList drawresolutionscale()
 {
-    DisplayList bar;
-    bar.reserve(256);
-    for (int x = 0; x <= 255; ++x) {
-        CanvasItem line;
-        line.shape = ItemShape::Line;
-        line.points = {{static_cast<double>(x), 0.0}, {static_cast<double>(x), 11.0}};
-        line.outline = colourText(resolutionColour(x / 255.0));
-        bar.push_back(std::move(line));
-    }
-    return bar;
+    return drawcolourscale(resolutionColour);
 }
 
 std::string resolutionStatus(const SectionResolution& section)

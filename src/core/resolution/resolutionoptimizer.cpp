@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/progressshare.h"
 #include "resolution/resolutionmatrix.h"
 
 namespace qv {
@@ -26,47 +27,6 @@ constexpr std::size_t candidatesBetweenPolls = 1 << 16;
 constexpr int halfSetupUnits = 50;
 
 using Key = std::uint32_t;
-
-// Hands out `units` of progress over `count` steps, so that the steps add up to exactly `units`.
-class StepProgress {
-public:
-    StepProgress(Progress* progress, int units, std::size_t count)
-        : progress_(progress), units_(units), count_(std::max<std::size_t>(count, 1))
-    {
-    }
-    void step()
-    {
-        ++done_;
-        const auto target = static_cast<int>(static_cast<long long>(units_)
-                                             * static_cast<long long>(std::min(done_, count_))
-                                             / static_cast<long long>(count_));
-        if (progress_)
-            progress_->advance(target - given_);
-        given_ = target;
-    }
-
-private:
-    Progress* progress_;
-    int units_;
-    std::size_t count_;
-    std::size_t done_ = 0;
-    int given_ = 0;
-};
-
-Key orderedPair(int a, int b)
-{
-    return (static_cast<Key>(a + 1) << 16) | static_cast<Key>(b + 1);
-}
-
-Key unorderedPair(int a, int b)
-{
-    return orderedPair(std::min(a, b), std::max(a, b));
-}
-
-std::uint64_t measurementKey(Key current, Key potential)
-{
-    return (static_cast<std::uint64_t>(current) << 32) | potential;
-}
 
 // The candidates of one injection (one ordered current pair). With
 //   a_x = V(C1, x) - V(C2, x),   h_x = J(C1, x) - J(C2, x)
@@ -120,8 +80,8 @@ public:
         damped.diagonal().array() += lambda_;
         const Eigen::LLT<Eigen::MatrixXd> factor(damped);
         v_.resize(j_.rows(), j_.cols());
-        StepProgress steps(progress_, halfSetupUnits,
-                           static_cast<std::size_t>((j_.cols() + columnBlock - 1) / columnBlock));
+        SpreadProgress steps(progress_, halfSetupUnits,
+                             static_cast<std::size_t>((j_.cols() + columnBlock - 1) / columnBlock));
         for (Eigen::Index c = 0; c < j_.cols(); c += columnBlock) {
             if (stopRequested())
                 return false;
@@ -333,8 +293,9 @@ OptimizedSet optimizeResolution(const LineResolution& line,
     // The first gains of every injection; each injection's best is its bound from now on.
     std::vector<Entry> entries;
     entries.reserve(injections.size());
-    StepProgress steps(progress, halfSetupUnits, injections.size());
+    SpreadProgress steps(progress, halfSetupUnits, injections.size());
     for (std::uint32_t index = 0; index < injections.size(); ++index) {
+        search.advance(0);
         if (search.stopRequested()) {
             result.stopped = true;
             return result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/colourscale.h"
 #include "view/visualmodel.h"
 
 namespace qv {
@@ -51,7 +52,7 @@ std::string getcolorfill(VisualModel& model, std::size_t number)
     return colourText(FactorColours(model).colourOf(number));
 }
 
-DisplayList drawgeometricscale()
+DisplayList drawcolourscale(Rgb (*colourOf)(double fraction))
 {
     DisplayList bar;
     bar.reserve(256);
@@ -59,10 +60,15 @@ DisplayList drawgeometricscale()
         CanvasItem line;
         line.shape = ItemShape::Line;
         line.points = {{static_cast<double>(x), 0.0}, {static_cast<double>(x), 11.0}};
-        line.outline = colourText((static_cast<Rgb>(x) << 16) | (static_cast<Rgb>(255 - x) << 8));
+        line.outline = colourText(colourOf(x / 255.0));
         bar.push_back(std::move(line));
     }
     return bar;
+}
+
+DisplayList drawgeometricscale()
+{
+    return drawcolourscale(factorcolour);
 }
 
 }  // namespace qv
