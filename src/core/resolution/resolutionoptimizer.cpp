@@ -28,6 +28,21 @@ constexpr int halfSetupUnits = 50;
 
 using Key = std::uint32_t;
 
+Key orderedPair(int a, int b)
+{
+    return (static_cast<Key>(a + 1) << 16) | static_cast<Key>(b + 1);
+}
+
+Key unorderedPair(int a, int b)
+{
+    return orderedPair(std::min(a, b), std::max(a, b));
+}
+
+std::uint64_t measurementKey(Key current, Key potential)
+{
+    return (static_cast<std::uint64_t>(current) << 32) | potential;
+}
+
 // The candidates of one injection (one ordered current pair). With
 //   a_x = V(C1, x) - V(C2, x),   h_x = J(C1, x) - J(C2, x)
 // for each potential electrode x (zero for a remote one), a candidate with potential electrodes
