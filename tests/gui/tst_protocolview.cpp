@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(visual->findChild<QLabel*>("selecttext")->text(), QStringLiteral("Add points of type "));
         QCOMPARE(entries(bar->arraySelector()),
                  (QStringList{"", "Wenner", "Schlumberger", "Dipole Dipole", "Restricted Gradient",
-                              "Multiple Gradient", "All Combinations", "Custom Pattern"}));
+                              "Multiple Gradient", "All Combinations", "Custom Pattern", "Optimised (resolution)"}));
         QCOMPARE(bar->arraySelector()->currentText(), QString());
         QCOMPARE(bar->geometricMinLabel()->text(), QStringLiteral("Geometric Factors: "));
         QCOMPARE(bar->geometricMaxLabel()->text(), QString());
@@ -243,7 +243,9 @@ private Q_SLOTS:
         QVERIFY(!visual->distancePanel()->p2Box());
         QCOMPARE(visual->distancePanel()->c2Box()->size(), QSize(25, 16));
         QCOMPARE(visual->distancePanel()->c2Box()->list().size(), std::size_t{1});
-        QCOMPARE(entries(visual->optionBar()->arraySelector()).last(), QStringLiteral("Pole Dipole"));
+        QCOMPARE(entries(visual->optionBar()->arraySelector()).last(),
+                 QStringLiteral("Optimised (resolution)"));
+        QVERIFY(entries(visual->optionBar()->arraySelector()).contains(QStringLiteral("Pole Dipole")));
 
         // Strip and box presses reach whoever builds patterns from them.
         QList<std::size_t> electrodes;

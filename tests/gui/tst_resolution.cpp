@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "canvas/displaylistscene.h"
+#include "layoutdriver.h"
 #include "resolution/resolutiondrawing.h"
 #include "view/generationdialog.h"
 #include "view/optionframe.h"
@@ -21,10 +22,12 @@
 
 namespace {
 
-// One surface cable of 16 electrodes and "Make Protocol From Scratch".
+// One surface cable of 16 electrodes, added on the layout's main unit, and "Make Protocol From
+// Scratch".
 Visual* makeFromScratch(WindowFixture& fixture)
 {
-    fixture.addCable();
+    LayoutDriver driver(fixture);
+    driver.click(driver.mainUnitBox(), QStringLiteral("Add Cable to the Left of QV"));
     fixture.window->tabs()->setCurrentIndex(MainWindow::earthviewTab);
     QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
     QCoreApplication::processEvents();
