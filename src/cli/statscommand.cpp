@@ -46,8 +46,7 @@ std::optional<double> meanResolution(const qv::VisualModel& view, const StatsOpt
             throw InputError("--resolution-cells",
                              "the surface has fewer than four electrodes, so no section");
         std::string error;
-        if (!qv::writeFileAtomically(options.resolutionCells, qv::resolutionCellsCsv(*section),
-                                     error))
+        if (!qv::writeFile(options.resolutionCells, qv::resolutionCellsCsv(*section), error))
             throw InputError(options.resolutionCells, "cannot be written: " + error);
     }
     if (!section)
