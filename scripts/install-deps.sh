@@ -9,6 +9,7 @@ packages=(
   libexpat1-dev libcli11-dev libeigen3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  dpkg-dev file
 )
 
 missing=()

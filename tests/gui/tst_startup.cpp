@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "windowfixture.h"
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void workingDirectoryFromSettings_data();
     void workingDirectoryFromSettings();
     void unreadableSettingsDoNotStopTheProgram();
+    void windowComesBackAsItWasClosed();
+    void formerSettingsFileGivesItsDirectoryOnce();
 };
 
 void StartupTest::titleIconAndCanvasSize()
@@ -71,6 +76,41 @@ void StartupTest::unreadableSettingsDoNotStopTheProgram()
     QVERIFY(window.model().protocolviewexists);
     QVERIFY(window.findChild<QAction*>(QStringLiteral("resetProtocolAction"))->isEnabled());
     QVERIFY(dialogs.questions().isEmpty());
+}
+
+void StartupTest::windowComesBackAsItWasClosed()
+{
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    fixture.window->resize(900, 640);
+    fixture.clickTab(MainWindow::layoutTab);
+    QVERIFY(fixture.window->close());
+
+    ScriptedDialogs dialogs;
+    MainWindow again(dialogs, fixture.settingsPath());
+    QCOMPARE(again.size(), QSize(900, 640));
+    QCOMPARE(again.tabs()->currentIndex(), MainWindow::layoutTab);
+    QVERIFY(QFile::exists(fixture.directory.filePath(QStringLiteral("window.ini"))));
+    QVERIFY(dialogs.questions().isEmpty());
+}
+
+void StartupTest::formerSettingsFileGivesItsDirectoryOnce()
+{
+    QTemporaryDir directory;
+    const QString former = directory.filePath(QStringLiteral("former.ini"));
+    QFile file(former);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("workingdir=/surveys/2023") > 0);
+    file.close();
+    const QString settings = directory.filePath(QStringLiteral("config/settings.ini"));
+
+    ScriptedDialogs dialogs;
+    MainWindow first(dialogs, settings, former);
+    QCOMPARE(first.model().workingdir, std::string("/surveys/2023"));
+    QVERIFY(QFile::exists(settings));
+    QVERIFY(QFile::remove(former));
+    MainWindow second(dialogs, settings, former);
+    QCOMPARE(second.model().workingdir, std::string("/surveys/2023"));
 }
 
 QTEST_MAIN(StartupTest)

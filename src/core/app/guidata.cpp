@@ -6,8 +6,10 @@
 
 namespace qv {
 
-GUIdata::GUIdata(std::string settingsPath)
-    : settingsPath_(std::move(settingsPath)), resolutioncache_(std::make_shared<ResolutionCache>())
+GUIdata::GUIdata(std::string settingsPath, std::string formerSettingsPath)
+    : settingsPath_(std::move(settingsPath)),
+      formerSettingsPath_(std::move(formerSettingsPath)),
+      resolutioncache_(std::make_shared<ResolutionCache>())
 {
 }
 
@@ -31,13 +33,23 @@ FileMenuState GUIdata::effectiveMenu() const
 
 void GUIdata::readsettings()
 {
+    // Until the settings file exists, the working directory of the file the program kept beside
+    // its working directory carries over, once: the settings file holds it from then on.
+    if (!formerSettingsPath_.empty() && !settingsFileExists(settingsPath_)
+        && settingsFileExists(formerSettingsPath_)) {
+        workingdir = readworkingdir(formerSettingsPath_);
+        if (makeSettingsFolder(settingsPath_))
+            saveworkingdir(settingsPath_, workingdir);
+        return;
+    }
     workingdir = readworkingdir(settingsPath_);
 }
 
 void GUIdata::rememberChosenFile(const std::string& path)
 {
     workingdir = directoryOfPath(path);
-    saveworkingdir(settingsPath_, workingdir);
+    if (makeSettingsFolder(settingsPath_))
+        saveworkingdir(settingsPath_, workingdir);
 }
 
 void GUIdata::loadchanneltestlists()

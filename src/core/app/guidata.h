@@ -46,7 +46,10 @@ class ResolutionCache;
 
 class GUIdata {
 public:
-    explicit GUIdata(std::string settingsPath = "settings.ini");
+    // `settingsPath`: the settings file, in the user's configuration folder; `formerSettingsPath`:
+    // where an older settings file may hold the working directory to carry over.
+    explicit GUIdata(std::string settingsPath = "settings.ini",
+                     std::string formerSettingsPath = {});
 
     int earthh = 0;
     int earthw = 0;
@@ -103,6 +106,7 @@ public:
 
     // --- Settings ------------------------------------------------------------------------------
     const std::string& settingsPath() const { return settingsPath_; }
+    // Reads the working directory once, at start-up.
     void readsettings();
     // After a successful choice in a Spread or Protocol file dialog: the working directory becomes
     // the file's directory and the settings file is rewritten (a failed write is passed over).
@@ -200,6 +204,7 @@ public:
 
 private:
     std::string settingsPath_;
+    std::string formerSettingsPath_;
     std::shared_ptr<ResolutionCache> resolutioncache_;
 };
 

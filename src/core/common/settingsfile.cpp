@@ -25,6 +25,22 @@ std::string readworkingdir(const std::string& path)
     return lastEquals == std::string::npos ? line : line.substr(lastEquals + 1);
 }
 
+bool settingsFileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+bool makeSettingsFolder(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error))
+        return true;
+    std::filesystem::create_directories(folder, error);
+    return !error;
+}
+
 bool saveworkingdir(const std::string& path, const std::string& workingdir)
 {
     std::string error;

@@ -12,6 +12,12 @@ inline constexpr const char* settingsFileName = "settings.ini";
 // or unreadable; otherwise the text after the last "=" of its first line.
 std::string readworkingdir(const std::string& path);
 
+// Whether a regular file stands at the path.
+bool settingsFileExists(const std::string& path);
+
+// Makes the folder of a settings file when it is missing; false when it cannot be made.
+bool makeSettingsFolder(const std::string& path);
+
 // Rewrites the file as a whole (through a temporary file and a rename). Returns false when the
 // file cannot be written; the caller passes over that without a message.
 bool saveworkingdir(const std::string& path, const std::string& workingdir);

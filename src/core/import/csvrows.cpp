@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/numbertext.h"
+#include "common/progress.h"
 #include "import/importedrows.h"
 #include "import/rowtext.h"
 #include "import/spreadelectrodes.h"
@@ -200,7 +201,10 @@ bool skipped(std::string_view line)
 
 }  // namespace
 
-ImportedRows readCsvRows(std::string_view text, CsvMatch match, const SpreadElectrodes& spread)
+ImportedRows readCsvRows(std::string_view text,
+                         CsvMatch match,
+                         const SpreadElectrodes& spread,
+                         WorkPoll* poll)
 {
     ImportedRows rows;
     LineCursor lines(text);
@@ -273,6 +277,10 @@ ImportedRows readCsvRows(std::string_view text, CsvMatch match, const SpreadElec
             rows.bad.push_back({number, std::move(*problem)});
         else
             rows.measurements.push_back(measurement);
+        if (poll && poll->poll(lines.position(), text.size())) {
+            rows.stopped = true;
+            break;
+        }
     }
     return rows;
 }

@@ -10,6 +10,7 @@
 namespace qv {
 
 class SpreadElectrodes;
+class WorkPoll;
 
 // The electrodes a, b (current) and m, n (potential) of one measurement as a file names them,
 // turned into the program's ids (0 for a remote electrode).
@@ -37,6 +38,7 @@ struct ImportedRows {
     std::vector<ReadMeasurement> measurements;
     std::vector<BadRow> bad;
     std::optional<std::string> fileProblem;
+    bool stopped = false;  // the poll asked to stop; what was read so far is kept
 };
 
 // How the rows of a CSV file name their electrodes.
@@ -50,14 +52,20 @@ enum class CsvMatch {
 // the first of ",", ";" and tab that the header holds, otherwise white space; a "#" before the
 // header, blank lines and lines starting with "#" are passed over. An empty position stands for
 // a remote electrode.
-ImportedRows readCsvRows(std::string_view text, CsvMatch match, const SpreadElectrodes& spread);
+// `poll`, when given, is asked after every row with the bytes read of the text's size.
+ImportedRows readCsvRows(std::string_view text,
+                         CsvMatch match,
+                         const SpreadElectrodes& spread,
+                         WorkPoll* poll = nullptr);
 
 // Reads the unified data format: the number of electrodes, their positions (columns named by a
 // "# x y z" comment line, x y z without one), the number of measurements and one row each
 // (columns named by a "# a b m n ..." comment line, a b m n first without one), electrodes given
 // as 1-based numbers in the file's list and 0 for a remote electrode. The file's electrodes are
 // matched to the spread's by position. What follows the measurements (topography) is not read.
-ImportedRows readUnifiedDataRows(std::string_view text, const SpreadElectrodes& spread);
+ImportedRows readUnifiedDataRows(std::string_view text,
+                                 const SpreadElectrodes& spread,
+                                 WorkPoll* poll = nullptr);
 
 // What is wrong with a read measurement as one of the protocol, or nothing: a remote electrode
 // the spread lacks, an electrode that takes no part in measurements, a and b or m and n the same

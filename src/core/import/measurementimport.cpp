@@ -7,6 +7,7 @@
 
 #include "app/guidata.h"
 #include "common/numbertext.h"
+#include "common/progress.h"
 #include "import/injectionfitting.h"
 #include "import/spreadelectrodes.h"
 
@@ -47,13 +48,38 @@ ImportFormat importFormatOf(const std::string& path)
 
 MeasurementImport importMeasurements(const GUIdata& data,
                                      std::string_view text,
-                                     const ImportOptions& options)
+                                     const ImportOptions& options,
+                                     WorkPoll* poll)
 {
     MeasurementImport result;
     const SpreadElectrodes spread(data, options.spacing, options.tolerance);
+    // Reading counts the bytes of the text, fitting the measurements after them.
+    class Phase final : public WorkPoll {
+    public:
+        Phase(WorkPoll* poll, std::size_t before, std::size_t total)
+            : poll_(poll), before_(before), total_(total)
+        {
+        }
+        bool poll(std::size_t done, std::size_t) override
+        {
+            return poll_ && poll_->poll(before_ + done, total_);
+        }
+
+    private:
+        WorkPoll* poll_;
+        std::size_t before_;
+        std::size_t total_;
+    };
+    const std::size_t rowsGuess =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    Phase reading(poll, 0, text.size() + rowsGuess);
     ImportedRows rows = options.format == ImportFormat::Csv
-                            ? readCsvRows(text, options.match, spread)
-                            : readUnifiedDataRows(text, spread);
+                            ? readCsvRows(text, options.match, spread, &reading)
+                            : readUnifiedDataRows(text, spread, &reading);
+    if (rows.stopped) {
+        result.stopped = true;
+        return result;
+    }
     if (rows.fileProblem) {
         result.fileProblem = std::move(rows.fileProblem);
         return result;
@@ -101,7 +127,14 @@ MeasurementImport importMeasurements(const GUIdata& data,
     const ChannelTestList* table = data.channeltotestlist(options.channels);
     static const ChannelTestList noTable;
     std::vector<RxPair> addresses;
+    Phase fitting(poll, text.size(), text.size() + rowsGuess);
+    std::size_t fitted = 0;
     for (const TxGroup& group : groups) {
+        fitted += group.rx.size();
+        if (fitting.poll(fitted, 0)) {
+            result.stopped = true;
+            return result;
+        }
         addresses.clear();
         for (const IdPair& rx : group.rx)
             addresses.push_back({spread.switchAddress(rx[0]), spread.switchAddress(rx[1])});

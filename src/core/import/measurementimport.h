@@ -12,6 +12,7 @@
 namespace qv {
 
 class GUIdata;
+class WorkPoll;
 
 // Measurements brought in from other tools: a CSV file or the unified data format of the common
 // inversion packages, read against the open spread, grouped into current injections by Tx pair
@@ -44,15 +45,19 @@ struct MeasurementImport {
     Dataset dataset;
     ChannelOrder channelorder;
     std::size_t measurements = 0;
+    // The poll asked to stop; the import is then to be dropped.
+    bool stopped = false;
 };
 
 // Reads the text against the spread of `data` (which is not changed). Besides the checks of the
 // readers, a row is left out when it repeats an earlier measurement (the same electrodes, either
 // way round in a pair), and on 8 or 12 channels when its potential pair holds a remote electrode,
-// which the switch matrix cannot wire. Needs the channel order tables of `data`.
+// which the switch matrix cannot wire. Needs the channel order tables of `data`. `poll`, when
+// given, is asked between rows and between Tx pairs.
 MeasurementImport importMeasurements(const GUIdata& data,
                                      std::string_view text,
-                                     const ImportOptions& options);
+                                     const ImportOptions& options,
+                                     WorkPoll* poll = nullptr);
 
 // Takes the import as the protocol in place of any held one, as opening a Protocol file does
 // (the spread is locked); the protocol counts as changed, since no file holds it yet.

@@ -14,6 +14,8 @@ public:
     explicit LineCursor(std::string_view text) : text_(text) {}
     // The next line and its number; false at the end of the text.
     bool next(std::string_view& line, std::size_t& number);
+    // How far into the text the lines given so far reach.
+    std::size_t position() const { return position_; }
 
 private:
     std::string_view text_;

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "common/numbertext.h"
+#include "common/progress.h"
 #include "import/importedrows.h"
 #include "import/rowtext.h"
 #include "import/spreadelectrodes.h"
@@ -38,12 +39,11 @@ public:
     }
     // The last comment line before the line `next` gave.
     std::string_view lastComment() const { return lastComment_; }
-    std::size_t lastNumber() const { return lastNumber_; }
+    std::size_t position() const { return lines_.position(); }
 
 private:
     LineCursor lines_;
     std::string_view lastComment_;
-    std::size_t lastNumber_ = 0;
 };
 
 std::vector<std::string> lowerTokens(std::string_view text)
@@ -87,7 +87,9 @@ std::optional<long long> countOn(std::string_view line)
 
 }  // namespace
 
-ImportedRows readUnifiedDataRows(std::string_view text, const SpreadElectrodes& spread)
+ImportedRows readUnifiedDataRows(std::string_view text,
+                                 const SpreadElectrodes& spread,
+                                 WorkPoll* poll)
 {
     ImportedRows rows;
     ContentLines lines(text);
@@ -201,6 +203,10 @@ ImportedRows readUnifiedDataRows(std::string_view text, const SpreadElectrodes& 
             rows.bad.push_back({number, std::move(*problem)});
         else
             rows.measurements.push_back(measurement);
+        if (poll && poll->poll(lines.position(), text.size())) {
+            rows.stopped = true;
+            break;
+        }
     }
     return rows;
 }

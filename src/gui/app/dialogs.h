@@ -7,6 +7,7 @@
 
 #include "export/picturefile.h"
 #include "export/picturelayout.h"
+#include "import/measurementimport.h"
 
 // What a picture export is to make: the file format and the picture's size.
 struct PictureChoice {
@@ -60,6 +61,12 @@ public:
     // limits of `qv::limitPictureSize`, filled with `initial`. None when it was cancelled.
     virtual std::optional<PictureChoice> askPictureChoice(const QString& title,
                                                           const PictureChoice& initial) = 0;
+
+    // A pop-up asking how measurements are imported: the receiver channels and, for a CSV file,
+    // whether its rows name electrode ids or positions, with the electrode distance and the
+    // tolerance of positions; filled with `initial`. None when it was cancelled.
+    virtual std::optional<qv::ImportOptions> askImportOptions(const QString& title,
+                                                              const qv::ImportOptions& initial) = 0;
 
 protected:
     Dialogs() = default;

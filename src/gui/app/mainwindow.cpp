@@ -1,5 +1,5 @@
-#include "app/modeltext.h"
 #include "app/mainwindow.h"
+#include "app/modeltext.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,10 +18,12 @@
 #include "app/dialogs.h"
 #include "app/overviewtab.h"
 #include "app/resourcepath.h"
+#include "app/statisticspanel.h"
+#include "app/windowstate.h"
+#include "common/settingsfile.h"
 #include "ordering/optimizetab.h"
 #include "spread/cabletabs.h"
 #include "spread/layoutclass.h"
-#include "app/statisticspanel.h"
 #include "view/generationhookup.h"
 #include "view/visual.h"
 
@@ -48,11 +50,17 @@ QFrame* tabFrame(const QString& objectName)
     return frame;
 }
 
-
 }  // namespace
 
-MainWindow::MainWindow(Dialogs& dialogs, const QString& settingsPath, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), model_(settingsPath.toStdString())
+MainWindow::MainWindow(Dialogs& dialogs,
+                       const QString& settingsPath,
+                       const QString& formerSettingsPath,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      model_(settingsPath.toStdString(), formerSettingsPath.toStdString()),
+      windowStatePath_(fromModel(qv::directoryOfPath(settingsPath.toStdString()))
+                       + QStringLiteral("/window.ini"))
 {
     setWindowTitle(programTitle);
     setWindowIcon(QIcon(resource_path(QStringLiteral("QV-test.png"))));
@@ -69,6 +77,7 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& settingsPath, QWidget* p
     connect(this, &MainWindow::protocolViewCreated, this,
             [this](Visual* view) { connectGenerationDialog(*this, *view); });
     refreshFromModel();
+    restoreWindowState(*this, *tabs_, windowStatePath_);
 }
 
 MainWindow::~MainWindow()
@@ -120,6 +129,9 @@ void MainWindow::initmenu()
     appendProtocolAction_ =
         addFileAction(QStringLiteral("Append Protocol to Current Protocol"),
                       QStringLiteral("appendProtocolAction"), [this] { appendprotocol(); });
+    importMeasurementsAction_ = addFileAction(QStringLiteral("Import Measurements..."),
+                                              QStringLiteral("importMeasurementsAction"),
+                                              [this] { importMeasurementsFlow(); });
     fileMenu_->addSeparator();
     saveProtocolAction_ =
         addFileAction(QStringLiteral("Save Protocol File"), QStringLiteral("saveProtocolAction"),
@@ -250,6 +262,8 @@ void MainWindow::refreshOnce()
 {
     const qv::FileMenuState menu = model_.effectiveMenu();
     openProtocolAction_->setEnabled(menu.openprotocol);
+    // Imported measurements become the protocol as an opened Protocol file does.
+    importMeasurementsAction_->setEnabled(menu.openprotocol);
     openSpreadAction_->setEnabled(menu.openspread);
     appendProtocolAction_->setEnabled(menu.appendprotocol);
     saveProtocolAction_->setEnabled(menu.saveprotocol);
@@ -370,5 +384,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
     }
     optimize_->schedulestop();
+    saveWindowState(*this, *tabs_, windowStatePath_);
     event->accept();
 }

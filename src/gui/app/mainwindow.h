@@ -44,7 +44,12 @@ public:
     static constexpr int optimizeTab = 3;
     static constexpr int firstCableTab = 4;
 
-    MainWindow(Dialogs& dialogs, const QString& settingsPath, QWidget* parent = nullptr);
+    // `settingsPath`: the settings file, beside which the window keeps its size, position and
+    // last tab; `formerSettingsPath`: an older settings file whose directory carries over once.
+    MainWindow(Dialogs& dialogs,
+               const QString& settingsPath,
+               const QString& formerSettingsPath = {},
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     qv::GUIdata& model() { return model_; }
@@ -110,6 +115,8 @@ private:
     // Protocol files (protocolfileflows.cpp).
     void openxml(bool doappend);
     void appendprotocol();
+    // "Import Measurements...": measurements of another tool become the protocol.
+    void importMeasurementsFlow();
     // Writes the dataset as a Protocol file; nothing while no protocol design view exists.
     void saveprotocol();
     // "Save Protocol File": the view's configurations first, then the file.
@@ -150,11 +157,13 @@ private:
 
     Dialogs& dialogs_;
     qv::GUIdata model_;
+    QString windowStatePath_;
 
     QMenu* fileMenu_ = nullptr;
     QAction* openProtocolAction_ = nullptr;
     QAction* openSpreadAction_ = nullptr;
     QAction* appendProtocolAction_ = nullptr;
+    QAction* importMeasurementsAction_ = nullptr;
     QAction* saveProtocolAction_ = nullptr;
     QAction* saveSpreadAction_ = nullptr;
     QAction* linkSpreadAction_ = nullptr;

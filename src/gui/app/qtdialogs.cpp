@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/entrywidth.h"
+#include "app/importoptionsdialog.h"
 #include "app/picturechoicedialog.h"
 
 namespace {
@@ -139,4 +140,13 @@ std::optional<PictureChoice> QtDialogs::askPictureChoice(const QString& title,
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();
+}
+
+std::optional<qv::ImportOptions> QtDialogs::askImportOptions(const QString& title,
+                                                             const qv::ImportOptions& initial)
+{
+    ImportOptionsDialog dialog(title, initial, dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.options();
 }

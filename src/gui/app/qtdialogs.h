@@ -28,4 +28,6 @@ public:
                                QString& description) override;
     std::optional<PictureChoice> askPictureChoice(const QString& title,
                                                   const PictureChoice& initial) override;
+    std::optional<qv::ImportOptions> askImportOptions(const QString& title,
+                                                      const qv::ImportOptions& initial) override;
 };

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/qtdialogs.h"
 #include "common/filebytes.h"
+#include "app/windowstate.h"
 
 int runGUI(int argc, char** argv)
 {
@@ -13,6 +14,8 @@ int runGUI(int argc, char** argv)
     // A file size limit fails the export or save that passes it, with a message, instead of
     // ending the program and the work in it.
     qv::reportFileSizeLimitAsError();
+    QApplication::setOrganizationName(QStringLiteral("Ohmlyn"));
+    QApplication::setApplicationName(QStringLiteral("qv-protocol-tool"));
 
     // Every widget is built after this, so all of them take the smaller font.
     QFont font = QApplication::font();
@@ -20,7 +23,10 @@ int runGUI(int argc, char** argv)
     QApplication::setFont(font);
 
     QtDialogs dialogs;
-    MainWindow window(dialogs, QStringLiteral("settings.ini"));
+    // The settings live in the user's configuration folder; the settings file that older versions
+    // kept beside the working directory gives its directory once.
+    MainWindow window(dialogs, configurationFolder() + QStringLiteral("/settings.ini"),
+                      QStringLiteral("settings.ini"));
     window.show();
     QApplication::exec();
     return 0;

@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path()
-              / ("qv-fileflows-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              / ("qv-fileflows-"
+                 + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         settings = (dir / "settings.ini").string();
@@ -33,10 +34,12 @@ protected:
     // Sixteen electrodes with the ids 101 to 116, all active, on one surface cable.
     static std::string sixteenElectrodes()
     {
-        std::string text = "<Spread><Name>S</Name><Description>d</Description><Cable><Name>1</Name>";
+        std::string text =
+            "<Spread><Name>S</Name><Description>d</Description><Cable><Name>1</Name>";
         for (int i = 0; i < 16; ++i)
             text += "<Electrode><Id>" + std::to_string(101 + i) + "</Id><X>" + std::to_string(i)
-                    + "</X><SwitchAddress>" + std::to_string(i + 1) + "</SwitchAddress></Electrode>";
+                    + "</X><SwitchAddress>" + std::to_string(i + 1)
+                    + "</SwitchAddress></Electrode>";
         return text + "</Cable></Spread>";
     }
 
@@ -84,14 +87,39 @@ TEST_F(FileFlows, WrittenSpreadIsLinkedOnceAndSaved)
     EXPECT_EQ(settingsText(), "workingdir=/p");
 }
 
+TEST_F(FileFlows, TheFormerSettingsFileGivesItsDirectoryOnceIntoTheConfigurationFolder)
+{
+    const std::string former = (dir / "settings.ini").string();
+    const std::string configured = (dir / "config" / "qv-protocol-tool" / "settings.ini").string();
+    std::ofstream(former, std::ios::binary) << "workingdir=/old/surveys";
+
+    qv::GUIdata first(configured, former);
+    first.readsettings();
+    EXPECT_EQ(first.workingdir, "/old/surveys");
+    ASSERT_TRUE(fs::is_regular_file(configured)) << "the configuration folder holds it from now on";
+
+    // Later choices go to the configuration folder; the former file is read no more.
+    first.rememberChosenFile("/new/p.xml");
+    std::ofstream(former, std::ios::binary) << "workingdir=/changed/later";
+    qv::GUIdata second(configured, former);
+    second.readsettings();
+    EXPECT_EQ(second.workingdir, "/new");
+
+    // Without either file the dialogs start in the current directory.
+    qv::GUIdata fresh((dir / "none" / "settings.ini").string(), (dir / "absent.ini").string());
+    fresh.readsettings();
+    EXPECT_EQ(fresh.workingdir, ".");
+}
+
 TEST_F(FileFlows, ProtocolIdsTranslateOnlyWhileTheSpreadMatchesItsFile)
 {
     qv::GUIdata app(settings);
     ASSERT_TRUE(app.openSpreadDocument(parsed(sixteenElectrodes()), "/d/s.xml"));
-    const std::string protocol = "<Protocol><Sequence>"
-                                 "<Measure><Tx>105 0</Tx><Rx>101 102</Rx></Measure>"
-                                 "<Measure><Tx>200 101</Tx><Rx>101 102</Rx></Measure>"
-                                 "</Sequence></Protocol>";
+    const std::string protocol =
+        "<Protocol><Sequence>"
+        "<Measure><Tx>105 0</Tx><Rx>101 102</Rx></Measure>"
+        "<Measure><Tx>200 101</Tx><Rx>101 102</Rx></Measure>"
+        "</Sequence></Protocol>";
 
     const std::vector<int>* translation = app.protocolTranslation();
     ASSERT_NE(translation, nullptr);

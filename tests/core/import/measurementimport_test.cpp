@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/progress.h"
 #include "import/measurementimport.h"
 #include "importspread.h"
 
@@ -224,6 +225,23 @@ TEST_F(Imports, AFileThatCannotBeReadAtAllSaysWhy)
         EXPECT_THAT(*imported.fileProblem, testing::HasSubstr(c.problem)) << c.text;
         EXPECT_TRUE(imported.dataset.empty());
     }
+}
+
+TEST_F(Imports, AStopAskedForDropsTheImport)
+{
+    struct StopAt final : qv::WorkPoll {
+        explicit StopAt(std::size_t calls) : left(calls) {}
+        bool poll(std::size_t, std::size_t) override { return left-- == 0; }
+        std::size_t left;
+    };
+    const std::string text = "a,b,m,n\n9,12,10,11\n13,16,14,15\n";
+    for (std::size_t calls : {0u, 1u, 2u}) {
+        StopAt stop(calls);
+        const MeasurementImport imported = qv::importMeasurements(data, text, {}, &stop);
+        EXPECT_TRUE(imported.stopped) << calls;
+    }
+    StopAt never(100);
+    EXPECT_FALSE(qv::importMeasurements(data, text, {}, &never).stopped);
 }
 
 TEST(ImportFormats, ACsvFileIsReadAsCsvAndAnyOtherAsUnifiedData)

@@ -24,6 +24,8 @@ const char* toString(ScriptedDialogs::Kind kind)
             return "name and description";
         case ScriptedDialogs::Kind::PictureChoice:
             return "picture choice";
+        case ScriptedDialogs::Kind::ImportOptions:
+            return "import options";
     }
     return "?";
 }
@@ -65,7 +67,7 @@ std::optional<QString> takeFront(std::deque<std::optional<QString>>& queue)
 bool ScriptedDialogs::allAnswersUsed() const
 {
     return openFiles_.empty() && saveFiles_.empty() && answers_.empty()
-           && namesAndDescriptions_.empty() && pictureChoices_.empty();
+           && namesAndDescriptions_.empty() && pictureChoices_.empty() && importOptions_.empty();
 }
 
 void ScriptedDialogs::fail(const QString& message)
@@ -176,4 +178,19 @@ std::optional<PictureChoice> ScriptedDialogs::askPictureChoice(const QString& ti
     const std::optional<PictureChoice> choice = pictureChoices_.front();
     pictureChoices_.pop_front();
     return choice;
+}
+
+std::optional<qv::ImportOptions> ScriptedDialogs::askImportOptions(const QString& title,
+                                                                   const qv::ImportOptions& initial)
+{
+    Question question{Kind::ImportOptions, title, {}, {}, {}, {}};
+    question.import = initial;
+    questions_.append(question);
+    if (importOptions_.empty()) {
+        fail(QStringLiteral("unscripted import pop-up \"%1\"").arg(title));
+        return std::nullopt;
+    }
+    const std::optional<qv::ImportOptions> options = importOptions_.front();
+    importOptions_.pop_front();
+    return options;
 }

@@ -24,7 +24,8 @@ public:
         RetryCancel,
         Message,
         NameAndDescription,
-        PictureChoice
+        PictureChoice,
+        ImportOptions
     };
 
     struct Question {
@@ -34,7 +35,8 @@ public:
         QString startDir;
         QStringList filters;
         QString defaultSuffix;
-        ::PictureChoice picture{};  // what a picture pop-up offered
+        ::PictureChoice picture{};   // what a picture pop-up offered
+        qv::ImportOptions import{};  // what an import pop-up offered
     };
 
     // --- Scripting ------------------------------------------------------------------------------
@@ -53,6 +55,12 @@ public:
     void queuePictureChoice(std::optional<::PictureChoice> choice)
     {
         pictureChoices_.push_back(choice);
+    }
+
+    // The options the user leaves in the import pop-up, or std::nullopt for a cancelled one.
+    void queueImportOptions(std::optional<qv::ImportOptions> options)
+    {
+        importOptions_.push_back(options);
     }
 
     // --- Inspection -----------------------------------------------------------------------------
@@ -82,6 +90,8 @@ public:
                                QString& description) override;
     std::optional<::PictureChoice> askPictureChoice(const QString& title,
                                                     const ::PictureChoice& initial) override;
+    std::optional<qv::ImportOptions> askImportOptions(const QString& title,
+                                                      const qv::ImportOptions& initial) override;
 
 private:
     Answer nextAnswer(Kind kind,
@@ -95,6 +105,7 @@ private:
     std::deque<Answer> answers_;
     std::deque<std::pair<QString, QString>> namesAndDescriptions_;
     std::deque<std::optional<::PictureChoice>> pictureChoices_;
+    std::deque<std::optional<qv::ImportOptions>> importOptions_;
     QList<Question> questions_;
     QStringList errors_;
 };

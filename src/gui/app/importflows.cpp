@@ -1,0 +1,93 @@
+// "Import Measurements...": measurements from other tools taken as the protocol.
+#include "app/busycursor.h"
+#include "app/dialogs.h"
+#include "app/filebytes.h"
+#include "app/mainwindow.h"
+#include "app/modeltext.h"
+#include "app/workprogress.h"
+#include "common/settingsfile.h"
+#include "import/measurementimport.h"
+
+namespace {
+
+// The bad rows shown in the question; a file with more names how many more there are.
+constexpr std::size_t shownBadRows = 25;
+
+}  // namespace
+
+void MainWindow::importMeasurementsFlow()
+{
+    if (model_.protocolviewexists) {
+        const Answer answer =
+            dialogs_.askOkCancel(QStringLiteral("Reset Protocol"),
+                                 QStringLiteral("Reset Current Protocol and Import Measurements"));
+        if (answer != Answer::Ok || !protocolreset())
+            return;
+    }
+    const std::optional<QString> path = dialogs_.openFile(
+        QStringLiteral("Choose measurements to import"), fromModel(model_.workingdir),
+        {QStringLiteral("CSV Files (*.csv)"), QStringLiteral("Unified Data Files (*.dat *.ohm)"),
+         QStringLiteral("all files (*.*)")});
+    if (!path)
+        return;
+    qv::ImportOptions initial;
+    initial.format = qv::importFormatOf(path->toStdString());
+    if (model_.channeltype == 4 || model_.channeltype == 8)
+        initial.channels = model_.channeltype;
+    const std::optional<qv::ImportOptions> options =
+        dialogs_.askImportOptions(QStringLiteral("Import Measurements"), initial);
+    if (!options)
+        return;
+
+    const QString error = QStringLiteral("Import Error");
+    qv::MeasurementImport imported;
+    {
+        BusyCursor busy;
+        std::string bytes;
+        QString problem;
+        if (!readFileBytes(*path, bytes, problem)) {
+            dialogs_.showMessage(error, *path + QStringLiteral(" cannot be read: ") + problem);
+            return;
+        }
+        WorkProgress progress(QStringLiteral("Import Measurements"),
+                              QStringLiteral("Reading the measurements"),
+                              QStringLiteral("importProgress"), this);
+        imported = qv::importMeasurements(model_, bytes, *options, &progress);
+    }
+    if (imported.stopped)
+        return;
+    if (imported.fileProblem) {
+        dialogs_.showMessage(error,
+                             *path + QStringLiteral(": ") + fromModel(*imported.fileProblem));
+        return;
+    }
+    const QString badRows = fromModel(qv::badRowsText(imported.bad, shownBadRows));
+    if (imported.measurements == 0) {
+        dialogs_.showMessage(error,
+                             QStringLiteral("No row of the file can be imported:\n\n") + badRows);
+        return;
+    }
+    if (!imported.bad.empty()) {
+        const QString question =
+            QStringLiteral("%1 rows cannot be imported:\n\n%2\nImport the other %3 measurements?")
+                .arg(imported.bad.size())
+                .arg(badRows)
+                .arg(imported.measurements);
+        if (dialogs_.askOkCancel(QStringLiteral("Import Measurements"), question) != Answer::Ok)
+            return;
+    }
+
+    BusyCursor busy;
+    model_.rememberChosenFile(path->toStdString());
+    model_.channeltype = options->channels;
+    qv::takeImport(model_, std::move(imported));
+    datasetChanged();
+    tabs_->setCurrentIndex(earthviewTab);
+    if (!model_.protocolviewexists)
+        createProtocolView();
+    else
+        reloadProtocolView();
+    setProtocolViewArrayCode(qv::importedArraycode);
+    refreshStatistics();
+    refreshFromModel();
+}
