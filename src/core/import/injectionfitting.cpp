@@ -41,9 +41,12 @@ public:
             layouts_[k].order = &table[k];
     }
 
-    // Adds the pair when at least one layout still alive takes it; the others are given up.
-    bool add(const RxPair& pair)
+    // Adds the pair when at least one layout still alive takes it; the others are given up. The
+    // pair is connected with its lower switch address first, as a Protocol file names it.
+    bool add(RxPair pair)
     {
+        if (pair[1] < pair[0])
+            std::swap(pair[0], pair[1]);
         if (pair[0] < 1 || pair[1] < 1)
             return false;  // an electrode without a switch address has no line
         std::vector<char> took(layouts_.size(), 0);

@@ -22,7 +22,8 @@ inline constexpr std::size_t fittingOrders = 8;
 
 // Puts the Rx pairs of one Tx pair (switch addresses, each pair named once) on the receiver
 // channels of a 4-, 8- or 12-channel instrument, as the instrument runs them. The pairs are
-// connected through the switch matrix one by one in the order given, each on the next channel
+// connected through the switch matrix one by one in the order given, each with its lower address
+// first, each on the next channel
 // of a channel order it can reach, as the switch matrix assignment connects them; the first
 // orders of the table are followed side by side and an order that cannot take a pair is given
 // up. A pair that no order can take waits for a further injection with the same Tx pair; the

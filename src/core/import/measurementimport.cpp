@@ -142,6 +142,7 @@ MeasurementImport importMeasurements(const GUIdata& data,
             fitInjections(addresses, options.channels, table ? *table : noTable);
         // One channel list per Tx pair: its injections' channels in dataset order.
         ChannelOrderItem item{group.tx, {}};
+        std::vector<ChannelAssignment::PairChannel> pairChannels;
         for (const FittedInjection& injection : injections) {
             DatasetEntry entry;
             entry.tx = group.tx;
@@ -154,10 +155,14 @@ MeasurementImport importMeasurements(const GUIdata& data,
             }
             item.channels.insert(item.channels.end(), injection.channels.begin(),
                                  injection.channels.end());
+            for (std::size_t k = 0; k < injection.channels.size(); ++k)
+                pairChannels.push_back({group.rx[injection.pairs[k]], injection.channels[k]});
             result.dataset.push_back(std::move(entry));
         }
-        if (wired)
+        if (wired) {
             result.channelorder.push_back(std::move(item));
+            result.channelassignment.assign(group.tx, options.channels, pairChannels);
+        }
     }
     return result;
 }
@@ -169,6 +174,7 @@ void takeImport(GUIdata& data, MeasurementImport imported)
     content.channelorder = std::move(imported.channelorder);
     content.arraycode = importedArraycode;
     data.takeProtocolFile(std::move(content), false);
+    data.channelassignment = std::move(imported.channelassignment);
     data.protocolchanged = true;
 }
 

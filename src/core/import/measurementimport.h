@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import/importedrows.h"
+#include "protocol/channelassignment.h"
 #include "protocol/dataset.h"
 
 namespace qv {
@@ -44,6 +45,8 @@ struct MeasurementImport {
     // receiver channel of every Rx pair (none for 4 channels).
     Dataset dataset;
     ChannelOrder channelorder;
+    // The same channels kept with their Rx pairs, each Tx pair marked for the instrument.
+    ChannelAssignment channelassignment;
     std::size_t measurements = 0;
     // The poll asked to stop; the import is then to be dropped.
     bool stopped = false;

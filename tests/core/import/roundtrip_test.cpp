@@ -108,6 +108,16 @@ TEST(ImportRoundTrip, ExportThenImportGivesTheSameMeasurementsAndChannels)
                                                     : ImportFormat::UnifiedData);
 
         EXPECT_EQ(again.protocolFile(), original.protocolFile());
+        EXPECT_EQ(again.data.channelassignment, original.data.channelassignment);
+        EXPECT_EQ(original.data.channelassignment.empty(), c.channels == 4);
+        // The check before a Protocol file is written finds every imported channel wired.
+        qv::ChannelAssignment checked = original.data.channelassignment;
+        const qv::ChannelCheck check =
+            qv::checkChannels(dataset, checked, qv::switchAddressTable(original.data.spread),
+                              original.data.channelTables());
+        EXPECT_TRUE(check.reassigned.empty());
+        EXPECT_TRUE(check.unassignable.empty());
+        EXPECT_EQ(checked, original.data.channelassignment);
         EXPECT_EQ(again.exported(qv::ExportFormat::Csv), original.exported(qv::ExportFormat::Csv));
     }
 }
