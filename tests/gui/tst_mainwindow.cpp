@@ -20,6 +20,7 @@ enum class Step { AddCable, MakeProtocol, ResetProtocol, RestartSpread };
 const QString openProtocol = QStringLiteral("Open Protocol File");
 const QString openSpread = QStringLiteral("Open Spread File");
 const QString appendProtocol = QStringLiteral("Append Protocol to Current Protocol");
+const QString importMeasurements = QStringLiteral("Import Measurements...");
 const QString saveProtocol = QStringLiteral("Save Protocol File");
 const QString saveSpread = QStringLiteral("Save Spread File");
 const QString exportMenu = QStringLiteral("Export");
@@ -56,9 +57,9 @@ void MainWindowTest::fileMenuEntriesInOrder()
 {
     WindowFixture fixture;
     const QStringList expected{
-        openProtocol, openSpread,    appendProtocol,     QStringLiteral("-"), saveProtocol,
-        saveSpread,   exportMenu,    QStringLiteral("-"), linkSpread,         QStringLiteral("-"),
-        restart,      resetProtocol, QStringLiteral("-"), exitEntry};
+        openProtocol,        openSpread, appendProtocol, importMeasurements,  QStringLiteral("-"),
+        saveProtocol,        saveSpread, exportMenu,     QStringLiteral("-"), linkSpread,
+        QStringLiteral("-"), restart,    resetProtocol,  QStringLiteral("-"), exitEntry};
     QCOMPARE(fixture.fileMenuEntries(), expected);
     QVERIFY(fixture.action(QStringLiteral("aboutAction")));
 }
@@ -76,19 +77,20 @@ void MainWindowTest::menuAndButtonFollowTheStates_data()
                               << QStringList{openSpread, restart, exitEntry} << false << true
                               << false;
     QTest::newRow("cable added") << QList<Step>{Step::AddCable} << QList<Answer>{}
-                                 << QStringList{openProtocol, openSpread, saveSpread, restart,
-                                                exitEntry}
+                                 << QStringList{openProtocol, openSpread, importMeasurements,
+                                                saveSpread,   restart,    exitEntry}
                                  << true << true << false;
     QTest::newRow("protocol made")
         << QList<Step>{Step::AddCable, Step::MakeProtocol} << QList<Answer>{}
-        << QStringList{openProtocol, appendProtocol, saveProtocol,  saveSpread, exportMenu,
-                       linkSpread,   restart,        resetProtocol, exitEntry}
+        << QStringList{openProtocol,  appendProtocol, importMeasurements, saveProtocol,
+                       saveSpread,    exportMenu,     linkSpread,         restart,
+                       resetProtocol, exitEntry}
         << true << false << true;
     // Open Spread File waits for "Restart Spread and Protocol"; the protocol entries act on the
     // next protocol.
     QTest::newRow("protocol reset")
         << QList<Step>{Step::AddCable, Step::MakeProtocol, Step::ResetProtocol} << QList<Answer>{}
-        << QStringList{openProtocol, appendProtocol, saveProtocol, saveSpread,
+        << QStringList{openProtocol, appendProtocol, importMeasurements, saveProtocol, saveSpread,
                        linkSpread,   restart,        exitEntry}
         << true << true << false;
     QTest::newRow("spread restarted")
@@ -204,7 +206,8 @@ void MainWindowTest::hiddenTabIsReachedByNoKeyOrClick()
             reached << tabs->currentIndex();
         }
     }
-    QVERIFY2(!reached.contains(MainWindow::optimizeTab), qPrintable(QString::number(reached.size())));
+    QVERIFY2(!reached.contains(MainWindow::optimizeTab),
+             qPrintable(QString::number(reached.size())));
     QVERIFY(reached.contains(MainWindow::layoutTab));
     // A click on every spot of the tab bar.
     QTabBar* bar = tabs->tabBar();

@@ -85,13 +85,16 @@ public:
 
     std::optional<QString> openFile(const QString&, const QString&, const QStringList&) override
     {
-        static const char* const names[] = {"field.xml", "dd.xml", "bad.xml",
-                                            "protocol-as-spread.xml", "missing.xml", "folder.xml"};
+        static const char* const names[] = {"field.xml",   "dd.xml",
+                                            "bad.xml",     "protocol-as-spread.xml",
+                                            "missing.xml", "folder.xml"};
         if (chance(random_, 25))
             return std::nullopt;
         return dir_ + QLatin1Char('/') + QLatin1String(names[pick(random_, 6)]);
     }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&,
+    std::optional<QString> saveFile(const QString&,
+                                    const QString&,
+                                    const QString&,
                                     const QStringList&) override
     {
         static const char* const names[] = {"saved.xml", "saved2.xml", "folder.xml"};
@@ -113,20 +116,36 @@ public:
         return chance(random_, 30) ? Answer::Retry : oneOf({Answer::Cancel, Answer::Closed});
     }
     void showMessage(const QString&, const QString&) override {}
-    void askNameAndDescription(const QString&, const QString&, const QString&, QString& name,
+    void askNameAndDescription(const QString&,
+                               const QString&,
+                               const QString&,
+                               QString& name,
                                QString& description) override
     {
         static const char* const texts[] = {"", "Line A", "<&>", "x"};
         name = QLatin1String(texts[pick(random_, 4)]);
         description = QLatin1String(texts[pick(random_, 4)]);
     }
-    std::optional<PictureChoice> askPictureChoice(const QString&, const PictureChoice& initial) override
+    std::optional<PictureChoice> askPictureChoice(const QString&,
+                                                  const PictureChoice& initial) override
     {
         if (chance(random_, 25))
             return std::nullopt;
         const qv::PictureFormat formats[] = {qv::PictureFormat::Png, qv::PictureFormat::Svg,
                                              qv::PictureFormat::Pdf};
-        return PictureChoice{formats[pick(random_, 3)], {initial.size.width / 2, initial.size.height / 2}};
+        return PictureChoice{formats[pick(random_, 3)],
+                             {initial.size.width / 2, initial.size.height / 2}};
+    }
+
+    std::optional<qv::ImportOptions> askImportOptions(const QString&,
+                                                      const qv::ImportOptions& initial) override
+    {
+        if (chance(random_, 25))
+            return std::nullopt;
+        qv::ImportOptions options = initial;
+        const int counts[] = {4, 8, 12};
+        options.channels = counts[pick(random_, 3)];
+        return options;
     }
 
 private:
@@ -205,7 +224,8 @@ private:
         if (entries.isEmpty())
             return;
         QMenuBar* bar = window_.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
         if (!menu->isVisible())
             return;
         QAction* entry = entries.at(pick(random_, static_cast<int>(entries.size())));
@@ -228,9 +248,9 @@ private:
             if (bar->isTabVisible(i))
                 shown << i;
         if (!shown.isEmpty())
-            QTest::mouseClick(bar, Qt::LeftButton, {},
-                              bar->tabRect(shown.at(pick(random_, static_cast<int>(shown.size()))))
-                                  .center());
+            QTest::mouseClick(
+                bar, Qt::LeftButton, {},
+                bar->tabRect(shown.at(pick(random_, static_cast<int>(shown.size())))).center());
     }
 
     void switchTabByKey()
@@ -316,7 +336,8 @@ private:
                     QTest::keyClick(focused, chance(random_, 50) ? Qt::Key_Up : Qt::Key_Right);
                     break;
                 default:
-                    QTest::keyClick(focused, characters.at(pick(random_, characters.size())).toLatin1());
+                    QTest::keyClick(focused,
+                                    characters.at(pick(random_, characters.size())).toLatin1());
                     break;
             }
         }
@@ -416,8 +437,8 @@ void MonkeyTest::randomUse()
     QTemporaryDir directory;
     QVERIFY(directory.isValid());
     RandomDialogs dialogs(random, directory.path());
-    auto window = std::make_unique<MainWindow>(
-        dialogs, directory.filePath(QStringLiteral("settings.ini")));
+    auto window =
+        std::make_unique<MainWindow>(dialogs, directory.filePath(QStringLiteral("settings.ini")));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 

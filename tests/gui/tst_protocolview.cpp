@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(visual);
         QVERIFY(!fixture.button("newprotocol")->isVisible());
         QCOMPARE(fixture.enabledFileMenuEntries(),
-                 (QStringList{"Open Protocol File", "Append Protocol to Current Protocol", "Save Protocol File",
+                 (QStringList{"Open Protocol File", "Append Protocol to Current Protocol", "Import Measurements...", "Save Protocol File",
                               "Save Spread File", "Export", "Link Spread Files to Protocol",
                               "Restart Spread and Protocol", "Reset Protocol", "Exit"}));
 
