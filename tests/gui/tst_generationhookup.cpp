@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "canvas/displaylistscene.h"
+#include "designviewdriver.h"
 #include "layoutdriver.h"
 #include "view/generationdialog.h"
 #include "view/optionframe.h"
@@ -26,20 +27,7 @@ Visual* makeFromScratch(WindowFixture& fixture)
 {
     LayoutDriver driver(fixture);
     driver.buildFourCables();
-    fixture.window->tabs()->setCurrentIndex(MainWindow::earthviewTab);
-    QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    return fixture.window->protocolView();
-}
-
-// Chooses an entry of "Add points of type " as a user does and returns the dialog it opened.
-GenerationDialog* choose(Visual* visual, const QString& array)
-{
-    QComboBox* selector = visual->optionBar()->arraySelector();
-    selector->setCurrentText(array);
-    Q_EMIT selector->textActivated(array);
-    QCoreApplication::processEvents();
-    return visual->findChild<GenerationDialog*>();
+    return makeProtocolFromScratch(fixture);
 }
 
 int blocksDrawn(Visual* visual)
@@ -58,7 +46,7 @@ private Q_SLOTS:
         WindowFixture fixture;
         QVERIFY(fixture.show());
         Visual* visual = makeFromScratch(fixture);
-        QVERIFY(!choose(visual, QStringLiteral("Custom Pattern")));
+        QVERIFY(!chooseArray(visual, QStringLiteral("Custom Pattern")));
         QCOMPARE(visual->status(), QStringLiteral("Select 1st current electrode"));
         QVERIFY(visual->visualenabled());
     }
@@ -68,7 +56,7 @@ private Q_SLOTS:
         WindowFixture fixture;
         QVERIFY(fixture.show());
         Visual* visual = makeFromScratch(fixture);
-        GenerationDialog* dialog = choose(visual, QStringLiteral("Dipole Dipole"));
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("Dipole Dipole"));
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(!visual->visualenabled());
@@ -100,7 +88,7 @@ private Q_SLOTS:
         WindowFixture fixture;
         QVERIFY(fixture.show());
         Visual* visual = makeFromScratch(fixture);
-        GenerationDialog* dialog = choose(visual, QStringLiteral("Wenner"));
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("Wenner"));
         QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -114,7 +102,7 @@ private Q_SLOTS:
         WindowFixture fixture;
         QVERIFY(fixture.show());
         Visual* visual = makeFromScratch(fixture);
-        GenerationDialog* dialog = choose(visual, QStringLiteral("All Combinations"));
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("All Combinations"));
         dialog->findChild<QCheckBox*>(QStringLiteral("limitBlocks"))->setChecked(true);
         QPushButton* stop = dialog->stopButton();
         QTimer::singleShot(20, stop, [stop] { QTest::mouseClick(stop, Qt::LeftButton); });
@@ -133,7 +121,7 @@ private Q_SLOTS:
         Visual* visual = makeFromScratch(fixture);
         QTest::mouseClick(fixture.button("channeltype8Button"), Qt::LeftButton);
         QCOMPARE(fixture.window->model().channeltype, 8);
-        GenerationDialog* dialog = choose(visual, QStringLiteral("Pole Pole"));
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("Pole Pole"));
         QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("channel8Button")));
         QCOMPARE(fixture.window->model().channeltype, 0);
         QVERIFY(fixture.button("channeltype0Button")->isChecked());

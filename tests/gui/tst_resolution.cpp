@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "canvas/displaylistscene.h"
+#include "designviewdriver.h"
 #include "layoutdriver.h"
 #include "resolution/resolutiondrawing.h"
 #include "view/generationdialog.h"
@@ -28,19 +29,7 @@ Visual* makeFromScratch(WindowFixture& fixture)
 {
     LayoutDriver driver(fixture);
     driver.click(driver.mainUnitBox(), QStringLiteral("Add Cable to the Left of QV"));
-    fixture.window->tabs()->setCurrentIndex(MainWindow::earthviewTab);
-    QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    return fixture.window->protocolView();
-}
-
-GenerationDialog* choose(Visual* visual, const QString& array)
-{
-    QComboBox* selector = visual->optionBar()->arraySelector();
-    selector->setCurrentText(array);
-    Q_EMIT selector->textActivated(array);
-    QCoreApplication::processEvents();
-    return visual->findChild<GenerationDialog*>();
+    return makeProtocolFromScratch(fixture);
 }
 
 std::size_t cellsDrawn(Visual* visual)
@@ -64,7 +53,7 @@ private Q_SLOTS:
         Visual* visual = makeFromScratch(fixture);
         QVERIFY(visual);
         QVERIFY(visual->resolutionButton()->isEnabled());
-        GenerationDialog* dialog = choose(visual, QStringLiteral("Optimised (resolution)"));
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("Optimised (resolution)"));
         QVERIFY(dialog);
         // While the dialog is open the overlay waits.
         QVERIFY(!visual->resolutionButton()->isEnabled());
@@ -104,7 +93,7 @@ private Q_SLOTS:
         WindowFixture fixture;
         QVERIFY(fixture.show());
         Visual* visual = makeFromScratch(fixture);
-        GenerationDialog* dialog = choose(visual, QStringLiteral("Optimised (resolution)"));
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("Optimised (resolution)"));
         QVERIFY(dialog);
         QSignalSpy closed(dialog, &GenerationDialog::closedWithoutApply);
         QTimer::singleShot(20, dialog->stopButton(),

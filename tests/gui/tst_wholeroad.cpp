@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "app/statisticspanel.h"
+#include "designviewdriver.h"
 #include "layoutdriver.h"
 #include "ordering/optimizetab.h"
 #include "view/channelpointpicker.h"
@@ -32,15 +33,6 @@
 #include "windowfixture.h"
 
 namespace {
-
-// Chooses an entry of "Add points of type " as a user does.
-void chooseArray(Visual* visual, const QString& array)
-{
-    QComboBox* selector = visual->optionBar()->arraySelector();
-    selector->setCurrentIndex(selector->findText(array));
-    Q_EMIT selector->textActivated(array);
-    QCoreApplication::processEvents();
-}
 
 // Clicks the electrode at a position on the strip of the current view.
 bool clickElectrode(Visual* visual, double position, Qt::MouseButton button = Qt::LeftButton)

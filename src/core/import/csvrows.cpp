@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "common/numbertext.h"
-#include "common/progress.h"
 #include "import/importedrows.h"
 #include "import/rowtext.h"
 #include "import/spreadelectrodes.h"
@@ -271,16 +270,9 @@ ImportedRows readCsvRows(std::string_view text,
         ReadMeasurement measurement;
         measurement.line = number;
         std::optional<std::string> problem = reader.read(fields, measurement.electrodes);
-        if (!problem)
-            problem = quadrupoleProblem(measurement.electrodes, spread);
-        if (problem)
-            rows.bad.push_back({number, std::move(*problem)});
-        else
-            rows.measurements.push_back(measurement);
-        if (poll && poll->poll(lines.position(), text.size())) {
-            rows.stopped = true;
+        if (!fileRow(rows, measurement, std::move(problem), spread, poll, lines.position(),
+                     text.size()))
             break;
-        }
     }
     return rows;
 }

@@ -73,4 +73,15 @@ ImportedRows readUnifiedDataRows(std::string_view text,
 std::optional<std::string> quadrupoleProblem(const Quadrupole& electrodes,
                                              const SpreadElectrodes& spread);
 
+// Takes a read row into `rows`: a bad row with the reader's `problem` or that of the checks,
+// otherwise a measurement. Then asks the poll (`done` of `total` bytes); false when it asks to
+// stop, which `rows.stopped` records.
+bool fileRow(ImportedRows& rows,
+             const ReadMeasurement& measurement,
+             std::optional<std::string> problem,
+             const SpreadElectrodes& spread,
+             WorkPoll* poll,
+             std::size_t done,
+             std::size_t total);
+
 }  // namespace qv

@@ -46,6 +46,15 @@ ImportFormat importFormatOf(const std::string& path)
     return extension == ".csv" ? ImportFormat::Csv : ImportFormat::UnifiedData;
 }
 
+ImportOptions importOptionsFor(const std::string& path, int channeltype)
+{
+    ImportOptions options;
+    options.format = importFormatOf(path);
+    if (channeltype == 4 || channeltype == 8)
+        options.channels = channeltype;
+    return options;
+}
+
 MeasurementImport importMeasurements(const GUIdata& data,
                                      std::string_view text,
                                      const ImportOptions& options,

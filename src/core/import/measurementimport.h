@@ -32,6 +32,10 @@ struct ImportOptions {
     int channels = 12;       // the instrument's receiver channels: 4, 8 or 12
 };
 
+// The options an import of `path` starts from: the file's format, and the channel count the
+// overview has chosen when it is 4 or 8 (12 otherwise, the largest instrument).
+ImportOptions importOptionsFor(const std::string& path, int channeltype);
+
 // The array code of an imported protocol: "General".
 inline constexpr int importedArraycode = 11;
 

@@ -1,5 +1,6 @@
 // The checks every imported measurement passes, whatever file it came from.
 #include "common/numbertext.h"
+#include "common/progress.h"
 #include "import/importedrows.h"
 #include "import/spreadelectrodes.h"
 
@@ -35,6 +36,24 @@ std::optional<std::string> quadrupoleProblem(const Quadrupole& electrodes,
         return std::string(
             "the design view cannot place it: it mixes surface and borehole electrodes");
     return std::nullopt;
+}
+
+bool fileRow(ImportedRows& rows,
+             const ReadMeasurement& measurement,
+             std::optional<std::string> problem,
+             const SpreadElectrodes& spread,
+             WorkPoll* poll,
+             std::size_t done,
+             std::size_t total)
+{
+    if (!problem)
+        problem = quadrupoleProblem(measurement.electrodes, spread);
+    if (problem)
+        rows.bad.push_back({measurement.line, std::move(*problem)});
+    else
+        rows.measurements.push_back(measurement);
+    rows.stopped = poll && poll->poll(done, total);
+    return !rows.stopped;
 }
 
 }  // namespace qv

@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "common/numbertext.h"
-#include "common/progress.h"
 #include "import/importedrows.h"
 #include "import/rowtext.h"
 #include "import/spreadelectrodes.h"
@@ -197,16 +196,9 @@ ImportedRows readUnifiedDataRows(std::string_view text,
                     problem = std::get<std::string>(electrode) + " (column " + column + ")";
             }
         }
-        if (!problem)
-            problem = quadrupoleProblem(measurement.electrodes, spread);
-        if (problem)
-            rows.bad.push_back({number, std::move(*problem)});
-        else
-            rows.measurements.push_back(measurement);
-        if (poll && poll->poll(lines.position(), text.size())) {
-            rows.stopped = true;
+        if (!fileRow(rows, measurement, std::move(problem), spread, poll, lines.position(),
+                     text.size()))
             break;
-        }
     }
     return rows;
 }

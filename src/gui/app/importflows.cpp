@@ -30,12 +30,9 @@ void MainWindow::importMeasurementsFlow()
          QStringLiteral("all files (*.*)")});
     if (!path)
         return;
-    qv::ImportOptions initial;
-    initial.format = qv::importFormatOf(path->toStdString());
-    if (model_.channeltype == 4 || model_.channeltype == 8)
-        initial.channels = model_.channeltype;
     const std::optional<qv::ImportOptions> options =
-        dialogs_.askImportOptions(QStringLiteral("Import Measurements"), initial);
+        dialogs_.askImportOptions(QStringLiteral("Import Measurements"),
+                                  qv::importOptionsFor(path->toStdString(), model_.channeltype));
     if (!options)
         return;
 
@@ -81,13 +78,6 @@ void MainWindow::importMeasurementsFlow()
     model_.rememberChosenFile(path->toStdString());
     model_.channeltype = options->channels;
     qv::takeImport(model_, std::move(imported));
-    datasetChanged();
-    tabs_->setCurrentIndex(earthviewTab);
-    if (!model_.protocolviewexists)
-        createProtocolView();
-    else
-        reloadProtocolView();
-    setProtocolViewArrayCode(qv::importedArraycode);
-    refreshStatistics();
+    showTakenProtocol(qv::importedArraycode);
     refreshFromModel();
 }

@@ -139,6 +139,9 @@ private:
     void reloadProtocolView();
     int protocolViewArrayCode() const;
     void setProtocolViewArrayCode(int arraycode);
+    // A dataset just taken from a file: the optimisation lists, the design view (made or loaded
+    // again) on its tab with the file's array code if it has one, and the statistics.
+    void showTakenProtocol(std::optional<int> arraycode);
     // The electrode ids of the design view's usable surface electrodes.
     std::vector<int> protocolViewElectrodeIds() const;
     // The dataset changed: split it into start and end part and refresh the optimisation lists.

@@ -1,8 +1,8 @@
 // The parts of the main window's flows that belong to other areas of the program. Each one is
 // called from the menu, the buttons or the reset flows in mainwindow.cpp.
 
-#include <QFrame>
 #include <QBoxLayout>
+#include <QFrame>
 #include <QPointer>
 #include <QWidget>
 
@@ -65,7 +65,8 @@ void MainWindow::transferVisualToDataset()
 {
     if (!protocolView_)
         return;
-    if (!qv::transfervisualtodataset(model_.dataset, qv::configurationGroups(protocolView_->model())))
+    if (!qv::transfervisualtodataset(model_.dataset,
+                                     qv::configurationGroups(protocolView_->model())))
         return;
     datasetChanged();
     model_.optimizetabshown = true;
@@ -136,6 +137,19 @@ std::vector<int> MainWindow::protocolViewElectrodeIds() const
     if (!protocolView_)
         return {};
     return model_.inSpreadFileNumbering(protocolView_->model().spearcounter);
+}
+
+void MainWindow::showTakenProtocol(std::optional<int> arraycode)
+{
+    datasetChanged();
+    tabs_->setCurrentIndex(earthviewTab);
+    if (!model_.protocolviewexists)
+        createProtocolView();
+    else
+        reloadProtocolView();
+    if (arraycode)
+        setProtocolViewArrayCode(*arraycode);
+    refreshStatistics();
 }
 
 void MainWindow::datasetChanged()

@@ -60,15 +60,7 @@ void MainWindow::openxml(bool doappend)
         // Splitting, starring and showing a large protocol takes a moment.
         BusyCursor busy;
         model_.takeProtocolFile(std::move(*content), doappend);
-        datasetChanged();
-        tabs_->setCurrentIndex(earthviewTab);
-        if (!model_.protocolviewexists)
-            createProtocolView();
-        else
-            reloadProtocolView();
-        if (arraycode)
-            setProtocolViewArrayCode(*arraycode);
-        refreshStatistics();
+        showTakenProtocol(arraycode);
         model_.rememberChosenFile(chosen.toStdString());
         refreshFromModel();
     }

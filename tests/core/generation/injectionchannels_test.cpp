@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "channeltables.h"
 #include "protocol/channelassignment.h"
 #include "protocol/protocolfile.h"
 #include "selectionfixture.h"
@@ -9,16 +10,9 @@
 #include "view/injectionchannels.h"
 
 using qv::IdPair;
+using qvtest::tables;
 
 namespace {
-
-const qv::ChannelTables& tables()
-{
-    static const qv::ChannelTestList eight = qv::makeEightTestList();
-    static const qv::ChannelTestList twelve = qv::makeTwelveTestList();
-    static const qv::ChannelTables both{&eight, &twelve};
-    return both;
-}
 
 // The configuration of electrode ids C1, P1, P2, C2 on a line whose ids are their counters.
 qv::Configuration onLine(int c1, int p1, int p2, int c2)

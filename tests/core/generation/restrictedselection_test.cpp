@@ -6,6 +6,7 @@
 
 #include "generation/geometry.h"
 #include "generation/restrictedselection.h"
+#include "channeltables.h"
 #include "selectionfixture.h"
 #include "switchmatrix2/channelorders.h"
 
@@ -14,16 +15,9 @@ using qv::remote;
 using qv::RestrictionRequest;
 using qv::RestrictionResult;
 using qvtest::DesignView;
+using qvtest::tableOf;
 
 namespace {
-
-const qv::ChannelTestList& tableOf(int channels)
-{
-    static const qv::ChannelTestList eight = qv::makeEightTestList();
-    static const qv::ChannelTestList twelve = qv::makeTwelveTestList();
-    static const qv::ChannelTestList none;
-    return channels == 8 ? eight : channels == 12 ? twelve : none;
-}
 
 RestrictionResult select(DesignView& design, const RestrictionRequest& request,
                          qv::Progress* progress = nullptr)

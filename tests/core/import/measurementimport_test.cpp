@@ -252,4 +252,22 @@ TEST(ImportFormats, ACsvFileIsReadAsCsvAndAnyOtherAsUnifiedData)
     EXPECT_EQ(qv::importFormatOf("scheme.ohm"), ImportFormat::UnifiedData);
 }
 
+TEST(ImportFormats, AnImportStartsFromTheFilesFormatAndTheOverviewsChannelCount)
+{
+    struct Case {
+        const char* path;
+        int channeltype;
+        ImportFormat format;
+        int channels;
+    };
+    for (const Case& c :
+         {Case{"a.csv", 0, ImportFormat::Csv, 12}, Case{"a.dat", 4, ImportFormat::UnifiedData, 4},
+          Case{"a.CSV", 8, ImportFormat::Csv, 8},
+          Case{"a.ohm", 12, ImportFormat::UnifiedData, 12}}) {
+        const qv::ImportOptions options = qv::importOptionsFor(c.path, c.channeltype);
+        EXPECT_EQ(options.format, c.format) << c.path;
+        EXPECT_EQ(options.channels, c.channels) << c.path;
+    }
+}
+
 }  // namespace

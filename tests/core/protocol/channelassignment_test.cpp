@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "channeltables.h"
 #include "protocol/channelassignment.h"
 #include "switchmatrix2/channelorders.h"
 #include "switchmatrix2/channelplacement.h"
@@ -9,16 +10,9 @@
 using qv::ChannelAssignment;
 using qv::IdPair;
 using qv::RxPair;
+using qvtest::tables;
 
 namespace {
-
-const qv::ChannelTables& tables()
-{
-    static const qv::ChannelTestList eight = qv::makeEightTestList();
-    static const qv::ChannelTestList twelve = qv::makeTwelveTestList();
-    static const qv::ChannelTables both{&eight, &twelve};
-    return both;
-}
 
 // Ids equal to switch addresses, 1 to 64.
 std::vector<int> plainAddresses()

@@ -12,12 +12,14 @@
 #include "resolution/optimisedselection.h"
 #include "resolution/resolutioncache.h"
 #include "resolution/sectionresolution.h"
+#include "channeltables.h"
 #include "switchmatrix2/channelorders.h"
 #include "switchmatrix2/switchmatrix.h"
 
 namespace {
 
 using qv::Configuration;
+using qvtest::tableOf;
 
 qv::RestrictionRequest optimisedRequest(int channels)
 {
@@ -25,13 +27,6 @@ qv::RestrictionRequest optimisedRequest(int channels)
     request.arrayName = std::string(qv::optimisedArrayName);
     request.channeltype = channels;
     return request;
-}
-
-const qv::ChannelTestList& tableOf(int channels)
-{
-    static const qv::ChannelTestList eight = qv::makeEightTestList();
-    static const qv::ChannelTestList twelve = qv::makeTwelveTestList();
-    return channels == 8 ? eight : twelve;
 }
 
 TEST(OptimisedSelection, ChoosesNewMeasurementsThatFitTheChannelsInjectionByInjection)
