@@ -11,16 +11,16 @@ EventPacer::EventPacer()
     sinceServed_.start();
 }
 
-bool EventPacer::serveIfDue()
+bool EventPacer::serveIfDue(QEventLoop::ProcessEventsFlags flags)
 {
     if (!sinceServed_.hasExpired(servingIntervalMs))
         return false;
-    serve();
+    serve(flags);
     return true;
 }
 
-void EventPacer::serve()
+void EventPacer::serve(QEventLoop::ProcessEventsFlags flags)
 {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(flags);
     sinceServed_.restart();
 }

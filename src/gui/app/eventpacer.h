@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 // Lets pending events run from inside a long computation at a bounded rate: about every 15 ms
 // of work, so that the window repaints and a press of a stop or cancel button is handled within
@@ -8,10 +9,11 @@
 class EventPacer {
 public:
     EventPacer();
-    // Serves pending events when 15 ms have passed since they were last served; true if it did.
-    bool serveIfDue();
+    // Serves pending events (those `flags` let through) when 15 ms have passed since they were
+    // last served; true if it did.
+    bool serveIfDue(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
     // Serves pending events now.
-    void serve();
+    void serve(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
 private:
     QElapsedTimer sinceServed_;

@@ -23,7 +23,11 @@ WorkProgress::WorkProgress(const QString& title,
 
 bool WorkProgress::poll(std::size_t done, std::size_t total)
 {
-    if (pacer_.serveIfDue() && total > 0)
+    // Until the dialog shows, nothing is modal yet: the window repaints, but a click on it waits,
+    // so no menu entry can reset or open anew what the work reads and its caller then takes.
+    const QEventLoop::ProcessEventsFlags served =
+        dialog_.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+    if (pacer_.serveIfDue(served) && total > 0)
         // A modal dialog lets pending events run as its value changes, Cancel among them.
         dialog_.setValue(static_cast<int>(static_cast<double>(done) / total * progressSteps));
     return dialog_.wasCanceled();
