@@ -18,6 +18,8 @@
 #include "resolution/resolutioncache.h"
 #include "resolution/sectionresolution.h"
 #include "spread/spread.h"
+#include "protocol/channelassignment.h"
+#include "protocol/protocolfile.h"
 #include "switchmatrix2/channelorders.h"
 #include "view/visualmodel.h"
 
@@ -56,8 +58,8 @@ std::vector<qv::Configuration> standardSet(const qv::Spread& spread, const char*
     view.rebuildElectrodeLists(spread);
     qv::openingGeneration(view, array);
     const qv::GenerationDialogModel model(view, array, spread.surfaceCableCount(), 0);
-    qv::ChannelOrder order;
-    const qv::SelectionContext context{spread, order, nullptr};
+    qv::ChannelAssignment assignment;
+    const qv::SelectionContext context{spread, {assignment, qv::switchAddressTable(spread), {}}};
     std::vector<qv::Configuration> set = qv::getrestricted(view, context, model.request()).selection;
     set.resize(std::min(set.size(), count));
     return set;
@@ -106,8 +108,9 @@ void BM_OptimisedAgainstStandardArrays(benchmark::State& state)
         qv::GenerationDialogModel model(view, std::string(qv::optimisedArrayName),
                                         spread.surfaceCableCount(), channels);
         model.setCount(static_cast<double>(count));
-        qv::ChannelOrder order;
-        const qv::SelectionContext context{spread, order, &twelve()};
+        qv::ChannelAssignment assignment;
+        const qv::SelectionContext context{
+            spread, {assignment, qv::switchAddressTable(spread), {nullptr, &twelve()}}};
         qv::ResolutionCache cache;
         optimised = qv::optimisedSelection(view, context, model.request(), count, cache).selection;
     }

@@ -6,6 +6,7 @@
 
 #include "generation/generationdialogmodel.h"
 #include "generation/restrictedselection.h"
+#include "protocol/protocolfile.h"
 #include "spread/spread.h"
 #include "switchmatrix2/channelorders.h"
 #include "view/pointdrawing.h"
@@ -59,8 +60,9 @@ void show(benchmark::State& state, const qv::Spread& spread, const char* array, 
     const qv::ChannelTestList twelve = qv::makeTwelveTestList();
     std::size_t selected = 0;
     for (auto _ : state) {
-        qv::ChannelOrder channelorder;
-        const qv::SelectionContext context{spread, channelorder, channels == 12 ? &twelve : nullptr};
+        qv::ChannelAssignment assignment;
+        const qv::SelectionContext context{
+            spread, {assignment, qv::switchAddressTable(spread), {nullptr, &twelve}}};
         selected = qv::getrestricted(view, context, request).selection.size();
     }
     state.counters["candidates"] = static_cast<double>(view.databuild.size());

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/channelassignment.h"
 #include "protocol/dataset.h"
 
 namespace benchdatasets {
@@ -31,7 +32,7 @@ inline qv::Dataset gradientPoints(const std::vector<int>& ids, std::size_t count
 // A protocol with its channels.
 struct ChannelledProtocol {
     qv::Dataset dataset;
-    qv::ChannelOrder channels;
+    qv::ChannelAssignment channels;
 };
 
 // Every current pair of the electrodes 1 to 64, each with the first 992 potential pairs of the
@@ -43,19 +44,18 @@ inline ChannelledProtocol twoMillionRx()
     for (int c1 = 1; c1 <= 64; ++c1)
         for (int c2 = c1 + 1; c2 <= 64; ++c2) {
             qv::DatasetEntry entry{{c1, c2}, {}, {}};
-            qv::ChannelOrderItem item{{c1, c2}, {}};
             for (int p1 = 1; p1 <= 64 && entry.rxpairs.size() < 992; ++p1)
                 for (int p2 = p1 + 1; p2 <= 64 && entry.rxpairs.size() < 992; ++p2) {
                     if (p1 == c1 || p1 == c2 || p2 == c1 || p2 == c2)
                         continue;
                     entry.rxpairs.push_back({p1, p2});
-                    item.channels.push_back(static_cast<int>(entry.rxpairs.size() % 12) + 1);
+                    p.channels.setChannel({c1, c2}, {p1, p2},
+                                          static_cast<int>(entry.rxpairs.size() % 12) + 1);
                 }
             for (int id = 1; id <= 64; ++id)
                 if (id != c1 && id != c2)
                     entry.rxset.push_back(id);
             p.dataset.push_back(std::move(entry));
-            p.channels.push_back(std::move(item));
         }
     return p;
 }

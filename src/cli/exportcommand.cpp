@@ -49,6 +49,8 @@ int runExport(const ExportOptions& options)
                          "the electrode distance is too large: electrode positions "
                          "are beyond the numbers");
     const std::unique_ptr<qv::VisualModel> view = qv::protocolViewModel(opened->data);
+    // The channels as a Protocol file written now would carry them.
+    opened->data.checkChannelsBeforeWriting();
     std::string error;
     if (!qv::exportProtocolFile(opened->data, *view, format, options.spacing, options.output,
                                 error))

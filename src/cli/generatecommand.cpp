@@ -226,8 +226,7 @@ int runGenerate(const GenerateOptions& options)
                                     data.channeltype);
     applyOptions(model, options, array);
     const qv::RestrictionRequest request = model.request();
-    const qv::SelectionContext context{data.spread, data.channelorder,
-                                       data.channeltotestlist(request.channeltype)};
+    const qv::SelectionContext context{data.spread, data.injectionChannels()};
 
     qv::RestrictionResult result;
     if (array == qv::optimisedArrayName) {
@@ -254,10 +253,7 @@ int runGenerate(const GenerateOptions& options)
     if (data.protocolname.empty())
         throw InputError("--name", "the protocol needs a name");
 
-    const std::string text = qv::protocolFileText(data.protocolFileInput(view->arraytype));
-    std::string error;
-    if (!qv::writeFile(options.output, text, error))
-        throw InputError(options.output, "cannot be written: " + error);
+    writeProtocolFile(data, view->arraytype, options.output);
 
     // The file itself may be going to the standard output.
     std::ostream& report = options.output == "-" ? std::cerr : std::cout;

@@ -104,10 +104,7 @@ int runOptimize(const OptimizeOptions& options)
     data.stopiter = true;
     const double after = quality(data, options.gapok);
 
-    const std::string text = qv::protocolFileText(data.protocolFileInput(opened->arraycode));
-    std::string error;
-    if (!qv::writeFile(options.output, text, error))
-        throw InputError(options.output, "cannot be written: " + error);
+    writeProtocolFile(data, opened->arraycode, options.output);
 
     // The file itself may be going to the standard output.
     std::ostream& report = options.output == "-" ? std::cerr : std::cout;

@@ -79,3 +79,14 @@ void refuseOverwritingAnInput(const std::string& output, const std::vector<std::
         if (qv::sameExistingFile(output, input))
             throw InputError(output, "is the input file " + input + "; name another file to write");
 }
+
+void writeProtocolFile(qv::GUIdata& data, int arraycode, const std::string& path)
+{
+    const qv::ChannelCheck check = data.checkChannelsBeforeWriting();
+    const std::string text = qv::protocolFileText(data.protocolFileInput(arraycode));
+    std::string error;
+    if (!qv::writeFile(path, text, error))
+        throw InputError(path, "cannot be written: " + error);
+    if (const std::string unassigned = data.unassignedChannelsReport(check); !unassigned.empty())
+        std::cerr << "qv-protocol: " << path << ": warning: " << unassigned << "\n";
+}

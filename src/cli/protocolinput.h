@@ -35,3 +35,9 @@ void openSpread(qv::GUIdata& data, const std::string& spreadPath);
 // Throws `InputError` when `output` names one of the files read (after links), which the write
 // would destroy: an export over its Protocol file, a protocol over its Spread file.
 void refuseOverwritingAnInput(const std::string& output, const std::vector<std::string>& inputs);
+
+// Writes the Protocol file of `data` (with the design view's array code) to `path`, after every
+// injection with channels was checked and, where needed, assigned afresh. A warning on one line
+// names the injections whose pairs cannot be read at once and are written without channels.
+// Throws `InputError` when the file cannot be written.
+void writeProtocolFile(qv::GUIdata& data, int arraycode, const std::string& path);

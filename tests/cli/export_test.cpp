@@ -23,7 +23,8 @@ struct Row {
 };
 
 // Measurements on sixteen electrodes with both remote electrodes; the first Rx pair is written
-// against the switch-address order and is exported in it.
+// against the switch-address order and is exported in it. The injection 1 7 has a channel on one
+// pair only: exported as a Protocol file would be written now, it is assigned afresh.
 const std::vector<FileMeasure> measures = {
     {"1 4", {"3 2|1"}},
     {"1 7", {"3 5|2", "2 4"}},
@@ -34,8 +35,8 @@ const std::vector<FileMeasure> measures = {
 // Wenner 2 pi a; the Schlumberger-like 1 7 / 3 5 and both pole arrays 4 pi a; 1 7 / 2 4 has
 // 1/AM - 1/AN + 1/BN - 1/BM = 0.8 / a.
 const std::vector<Row> expectedRows = {
-    {1, 1, 4, 2, 3, 2 * pi* spacing, "1"},      {2, 1, 7, 3, 5, 4 * pi* spacing, "2"},
-    {2, 1, 7, 2, 4, 2 * pi* spacing / 0.8, ""}, {3, 1, 0, 2, 3, 4 * pi* spacing, ""},
+    {1, 1, 4, 2, 3, 2 * pi* spacing, "1"},       {2, 1, 7, 3, 5, 4 * pi* spacing, "2"},
+    {2, 1, 7, 2, 4, 2 * pi* spacing / 0.8, "1"}, {3, 1, 0, 2, 3, 4 * pi* spacing, ""},
     {4, 5, 8, 0, 6, 4 * pi* spacing, ""},
 };
 

@@ -171,12 +171,16 @@ private Q_SLOTS:
 
         // A click adds it with its channels and the candidates go.
         const qv::Configuration chosen = shown->candidates[k];
-        const qv::ChannelOrderItem record = shown->channelrecords[k];
+        const qv::IdPair injection = shown->tx;
+        const std::vector<qv::ChannelAssignment::PairChannel> record = shown->channelrecords[k];
         QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, centre.toPoint());
         QCOMPARE(visual->model().spearconfigs.size(), before + 1);
         QCOMPARE(visual->model().spearconfigs.back(), chosen);
-        const qv::ChannelOrder& channelorder = fixture.window->model().channelorder;
-        QVERIFY(std::find(channelorder.begin(), channelorder.end(), record) != channelorder.end());
+        // Each pair of the injection on the channel the search found for it.
+        const qv::ChannelAssignment& channels = fixture.window->model().channelassignment;
+        QVERIFY(!record.empty());
+        for (const qv::ChannelAssignment::PairChannel& pair : record)
+            QCOMPARE(channels.channelOf(injection, pair.rx), pair.channel);
         QVERIFY(!picker->shownCandidates());
         QVERIFY(canvas->displayScene()->itemsWithTag(QStringLiteral("optimizepoints")).isEmpty());
         QVERIFY(visual->visualenabled());

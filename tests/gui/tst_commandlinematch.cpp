@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
         QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
-        QVERIFY(!window.model().channelorder.empty());
+        QVERIFY(!window.model().channelassignment.empty());
 
         fixture.dialogs.queueNameAndDescription("Line", "dipoles");
         fixture.dialogs.queueSaveFile(windowPath);

@@ -307,7 +307,7 @@ private Q_SLOTS:
                   "<Measure><Tx>201 204</Tx><Rx>202 203</Rx></Measure></Sequence></Protocol>");
         const qv::GUIdata& model = fixture.window->model();
         const std::optional<qv::Dataset> datasetBefore = model.dataset;
-        const qv::ChannelOrder channelsBefore = model.channelorder;
+        const qv::ChannelAssignment channelsBefore = model.channelassignment;
         const std::string nameBefore = model.protocolname;
         const std::vector<std::string> linksBefore = model.spreadfilenames;
         fixture.dialogs.clearQuestions();
@@ -328,7 +328,7 @@ private Q_SLOTS:
                  QStringLiteral("Protocol invalid. Choose a different protocol file"));
         QCOMPARE(asked[3].text, asked[1].text);
         QCOMPARE(model.dataset, datasetBefore);
-        QCOMPARE(model.channelorder, channelsBefore);
+        QVERIFY(model.channelassignment == channelsBefore);
         QCOMPARE(model.protocolname, nameBefore);
         QCOMPARE(model.spreadfilenames, linksBefore);
         QCOMPARE(model.protocolviewexists, append);
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(model.dataset->size(), std::size_t{1});
         QCOMPARE((*model.dataset)[0].tx, (qv::IdPair{1, 2}));
         QCOMPARE((*model.dataset)[0].rxpairs[0], (qv::IdPair{4, 3}));
-        QCOMPARE(model.channelorder.size(), std::size_t{1});
+        QVERIFY(model.channelassignment.hasChannels({1, 2}));
         QCOMPARE(model.protocolname, std::string("DD"));
         QVERIFY(model.spread.spreaddisabled);
         QVERIFY(model.protocolviewexists);
@@ -429,7 +429,9 @@ private Q_SLOTS:
         fixture.action("saveProtocolAction")->trigger();
         QCOMPARE(fixture.dialogs.questions().last().title, QStringLiteral("Save as XML-file"));
         const QByteArray written = contents(path(fixture, "out.xml"));
-        QVERIFY2(written.contains("\t\t\t<Tx>1 2</Tx>\n\t\t\t<Rx>3 4<Channel>2</Channel></Rx>\n"),
+        // The Spread file's own ids, the Rx pair in switch order, the channel kept with its pair.
+        QVERIFY2(written.contains(
+                     "\t\t\t<Tx>101 102</Tx>\n\t\t\t<Rx>103 104<Channel>2</Channel></Rx>\n"),
                  written.constData());
         QVERIFY(
             written.contains("<SpreadFile>field.xml</SpreadFile>\n\t<Arraycode>11</Arraycode>"));

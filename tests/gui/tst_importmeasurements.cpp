@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(qv::rxPairCount(*model.dataset), std::size_t{3});
         QCOMPARE(viewPoints(*view), std::size_t{3});
         QCOMPARE(model.channeltype, 8);
-        QVERIFY(!model.channelorder.empty());
+        QVERIFY(!model.channelassignment.empty());
         QVERIFY(model.spread.spreaddisabled);
         // The window asks before a reset that would lose the imported protocol.
         QVERIFY(model.protocolchanged);

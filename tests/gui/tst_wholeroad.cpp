@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const std::size_t dipoles = visual->model().spearconfigs.size();
         QVERIFY(dipoles > 20);
-        QVERIFY(!model.channelorder.empty());
+        QVERIFY(!model.channelassignment.empty());
 
         // 5. A custom pattern on the surface strip: C1, C2, the potential pair, the shift of C2
         //    by one electrode (right click) and its end two electrodes further.
@@ -186,11 +186,14 @@ private Q_SLOTS:
         QTest::mouseClick(canvas->viewport(), Qt::RightButton, {}, point);
         auto* picker = visual->findChild<ChannelPointPicker*>();
         QVERIFY(picker && picker->shownCandidates());
-        const qv::ChannelOrderItem record = picker->shownCandidates()->channelrecords.front();
+        const qv::IdPair injection = picker->shownCandidates()->tx;
+        const std::vector<qv::ChannelAssignment::PairChannel> record =
+            picker->shownCandidates()->channelrecords.front();
         QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {},
                           picker->candidateCentre(0)->toPoint());
         QCOMPARE(visual->model().spearconfigs.size(), generated + 1);
-        QVERIFY(std::count(model.channelorder.begin(), model.channelorder.end(), record) == 1);
+        for (const qv::ChannelAssignment::PairChannel& pair : record)
+            QCOMPARE(model.channelassignment.channelOf(injection, pair.rx), pair.channel);
 
         // 7. A rubber band over the first points of the shallowest row removes them.
         choice = QStringLiteral("Remove selection");
@@ -227,6 +230,8 @@ private Q_SLOTS:
         fixture.action("saveProtocolAction")->trigger();
         QVERIFY(QFile::exists(protocolPath));
         const qv::Dataset dataset = *model.dataset;
+        const qv::ChannelAssignment channels = model.channelassignment;
+        QVERIFY(!channels.channelsOf(injection).empty());
         const qv::ProtocolStatistics statistics = model.statistics;
         QCOMPARE(qv::rxPairCount(dataset), kept);
 
@@ -247,13 +252,10 @@ private Q_SLOTS:
         QCOMPARE(model.statistics.datapointstats, statistics.datapointstats);
         QCOMPARE(model.statistics.averagetxrx, statistics.averagetxrx);
         QCOMPARE(window.protocolView()->model().spearconfigs.size(), kept);
-        const auto sameInjection = [&record](const qv::ChannelOrderItem& item) {
-            return item.tx == record.tx;
-        };
-        const auto reopened =
-            std::find_if(model.channelorder.begin(), model.channelorder.end(), sameInjection);
-        QVERIFY(reopened != model.channelorder.end());
-        QCOMPARE(reopened->channels, record.channels);
+        // Every pair keeps its channel (a file names channels, not the instrument they were for).
+        QCOMPARE(model.channelassignment.injections(), channels.injections());
+        for (const qv::IdPair& tx : channels.injections())
+            QVERIFY(model.channelassignment.channelsOf(tx) == channels.channelsOf(tx));
         const QString againPath = fixture.directory.filePath("road-protocol-again.xml");
         fixture.dialogs.queueSaveFile(againPath);
         fixture.action("saveProtocolAction")->trigger();

@@ -3,7 +3,6 @@
 
 #include "app/guidata.h"
 #include "common/settingsfile.h"
-#include "protocol/appendedchannels.h"
 #include "spread/spreadfile.h"
 
 namespace qv {
@@ -22,7 +21,8 @@ void GUIdata::spreadFileWritten(const std::string& path)
     spread.spreadupdated = false;
 }
 
-bool GUIdata::openSpreadDocument(const XmlDocument& document, const std::string& path,
+bool GUIdata::openSpreadDocument(const XmlDocument& document,
+                                 const std::string& path,
                                  std::string* error)
 {
     if (!readSpreadDocument(document, spread, error))
@@ -70,19 +70,20 @@ bool GUIdata::protocolMatchesSpread(const ProtocolFileContent& content) const
 void GUIdata::takeProtocolFile(ProtocolFileContent content, bool append)
 {
     if (append && dataset) {
-        appendChannelOrder(channelorder, *dataset, content.channelorder);
+        channelassignment.add(content.channels);
         dataset->insert(dataset->end(), std::make_move_iterator(content.dataset.begin()),
                         std::make_move_iterator(content.dataset.end()));
     } else {
         dataset = std::move(content.dataset);
-        channelorder = std::move(content.channelorder);
+        channelassignment = std::move(content.channels);
     }
     if (content.name)
         protocolname = *content.name;
     if (content.description)
         protocoldescription = *content.description;
     for (const std::string& file : content.spreadfiles)
-        if (std::find(spreadfilenames.begin(), spreadfilenames.end(), file) == spreadfilenames.end())
+        if (std::find(spreadfilenames.begin(), spreadfilenames.end(), file)
+            == spreadfilenames.end())
             spreadfilenames.push_back(file);
     spread.disablespread();
     // An opened file holds the protocol as it is; an appended one is a change no file has yet.
@@ -102,9 +103,32 @@ ProtocolFileInput GUIdata::protocolFileInput(int arraycode) const
     input.spreadfilenames = spreadfilenames;
     input.arraycode = arraycode;
     input.dataset = dataset ? &*dataset : nullptr;
-    input.channelorder = &channelorder;
+    input.channels = &channelassignment;
     input.switchaddresses = switchAddressTable(spread);
+    if (const std::vector<int>* fileIds = protocolTranslation())
+        input.fileIds = *fileIds;
     return input;
+}
+
+ChannelCheck GUIdata::checkChannelsBeforeWriting()
+{
+    if (!dataset || channelassignment.empty())
+        return {};
+    if (eighttestlist.empty() || twelvetestlist.empty())
+        loadchanneltestlists();
+    return checkChannels(*dataset, channelassignment, switchAddressTable(spread), channelTables());
+}
+
+std::string GUIdata::unassignedChannelsReport(const ChannelCheck& check) const
+{
+    return unassignedChannelsText(check.unassignable, protocolTranslation());
+}
+
+InjectionChannels GUIdata::injectionChannels()
+{
+    if (eighttestlist.empty() || twelvetestlist.empty())
+        loadchanneltestlists();
+    return {channelassignment, switchAddressTable(spread), channelTables()};
 }
 
 void GUIdata::protocolFileWritten(const std::string& path)
@@ -122,7 +146,8 @@ void GUIdata::removeDuplicateSpreadLinks()
     spreadfilenames = std::move(unique);
 }
 
-bool GUIdata::linkSpreadFile(const std::string& path, const std::vector<int>& fileIds,
+bool GUIdata::linkSpreadFile(const std::string& path,
+                             const std::vector<int>& fileIds,
                              const std::vector<int>& viewIds)
 {
     if (!protocolspreadtest(viewIds, fileIds).missingFromSpread.empty())

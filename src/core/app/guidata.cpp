@@ -147,7 +147,6 @@ void GUIdata::resetspread()
 
 void GUIdata::clearChannels()
 {
-    channelorder.clear();
     channelassignment.clear();
 }
 

@@ -12,6 +12,7 @@
 #include "protocol/protocolfile.h"
 #include "spread/spread.h"
 #include "switchmatrix2/switchmatrix.h"
+#include "view/injectionchannels.h"
 
 namespace qv {
 
@@ -65,7 +66,6 @@ public:
 
     std::vector<std::string> spreadfilenames;
     std::string protocolfilename;
-    ChannelOrder channelorder;
     // The receiver channel of every Rx pair of the injections that have channels, kept with the
     // pair in the design view and the dataset alike.
     ChannelAssignment channelassignment;
@@ -155,8 +155,16 @@ public:
     void takeProtocolFile(ProtocolFileContent content, bool append);
     // The name and description are asked before writing while either is empty.
     bool protocolNeedsNames() const;
-    // What the Protocol file is written from, with the design view's array code.
+    // What the Protocol file is written from, with the design view's array code: the electrodes
+    // by the Spread file's ids while its ids translate Protocol files.
     ProtocolFileInput protocolFileInput(int arraycode) const;
+    // Before any Protocol file is written: every injection with channels is checked and, where it
+    // cannot be wired, assigned afresh (see `checkChannels`).
+    ChannelCheck checkChannelsBeforeWriting();
+    // What the user is told of the injections the check could not assign; empty when none.
+    std::string unassignedChannelsReport(const ChannelCheck& check) const;
+    // The channels with what the design view needs to assign its injections afresh.
+    InjectionChannels injectionChannels();
     // After the Protocol file was written to `path`.
     void protocolFileWritten(const std::string& path);
 

@@ -117,7 +117,8 @@ bool writeMeasurementCsv(const GUIdata& data,
     const std::vector<int> switchaddresses = switchAddressTable(data.spread);
     static const Dataset noData;
     const Dataset& dataset = data.dataset ? *data.dataset : noData;
-    WrittenMeasurements written(dataset, &data.channelorder, switchaddresses);
+    const WrittenMeasurements written(&data.channelassignment, switchaddresses,
+                                      data.protocolTranslation());
     const MeasurementFiling filing(view);
     // Geometric factors are computed in model metres, for a step of the model spacing; a factor
     // grows with the size of the array, so it scales with the spacing.
@@ -132,7 +133,7 @@ bool writeMeasurementCsv(const GUIdata& data,
             const int ids[4] = {entry.tx[0], entry.tx[1], rx[0], rx[1]};
             text += formatInteger(static_cast<long long>(n + 1));
             for (int id : ids)
-                text.append(",").append(formatInteger(id));
+                text.append(",").append(formatInteger(written.writtenId(id)));
             for (int id : ids) {
                 if (const ElectrodeSite* site = siteOf(byId, id))
                     text.append(",")
@@ -182,7 +183,7 @@ bool writeUnifiedData(const GUIdata& data, double spacing, const TextOut& out, s
     static const Dataset noData;
     const Dataset& dataset = data.dataset ? *data.dataset : noData;
     const std::vector<int> switchaddresses = switchAddressTable(data.spread);
-    WrittenMeasurements written(dataset, &data.channelorder, switchaddresses);
+    const WrittenMeasurements written(&data.channelassignment, switchaddresses);
     std::string problem;
     const auto numberText = [&](int id) -> std::string {
         if (id == 0)

@@ -16,25 +16,6 @@ double canonical(double value)
     return value + 0.0;
 }
 
-// The channels of the entry's pairs in the entry's order: the switch matrix reports them in the
-// order in which it assigned the pairs.
-std::vector<int> channelsInEntryOrder(const std::vector<RxPair>& entry,
-                                      const SwitchMatrixResult& result)
-{
-    std::vector<int> channels;
-    std::vector<bool> used(result.pairs.size(), false);
-    for (const RxPair& pair : entry) {
-        for (std::size_t j = 0; j < result.pairs.size(); ++j) {
-            if (used[j] || result.pairs[j] != pair || j >= result.channels.size())
-                continue;
-            used[j] = true;
-            channels.push_back(result.channels[j]);
-            break;
-        }
-    }
-    return channels;
-}
-
 }  // namespace
 
 std::array<double, 2> currentPairOf(const Configuration& configuration)
@@ -51,7 +32,7 @@ std::size_t ChannelCapacity::CurrentPairHash::operator()(const CurrentPair& pair
 ChannelCapacity::ChannelCapacity(const VisualModel& view,
                                  const SelectionContext& context,
                                  int channeltype)
-    : view_(view), context_(context), channeltype_(channeltype)
+    : context_(context), channeltype_(channeltype)
 {
     // The switch address of each electrode position of the current view (the first electrode at
     // a position answers).
@@ -76,18 +57,16 @@ RxPair ChannelCapacity::rxOf(const Configuration& configuration) const
     return {switchOf(configuration[P1]), switchOf(configuration[P2])};
 }
 
-bool ChannelCapacity::accept(const CurrentPair& tx, std::vector<RxPair>& entry, const RxPair& own)
+bool ChannelCapacity::accept(std::vector<RxPair>& entry, const RxPair& own)
 {
     std::vector<RxPair> pairs = entry;
     pairs.push_back(own);
     static const ChannelTestList noTable;
-    const SwitchMatrixResult result =
-        switchmatrix(channeltype_, pairs, context_.channeltable ? *context_.channeltable : noTable);
+    const ChannelTestList* table = context_.channels.tables.of(channeltype_);
+    const SwitchMatrixResult result = switchmatrix(channeltype_, pairs, table ? *table : noTable);
     if (result.status != 0)
         return false;
     entry.push_back(own);
-    if (channeltype_ == 8 || channeltype_ == 12)
-        rewritechannelorder(view_, context_, tx[0], tx[1], channelsInEntryOrder(entry, result));
     return true;
 }
 
@@ -100,7 +79,7 @@ bool ChannelCapacity::fitsExistingInjection(const Configuration& configuration)
         return false;
     if (entry.size() >= static_cast<std::size_t>(channeltype_))
         return false;
-    return accept(tx, entry, own);
+    return accept(entry, own);
 }
 
 bool ChannelCapacity::fitsChannels(const Configuration& configuration)
@@ -112,7 +91,7 @@ bool ChannelCapacity::fitsChannels(const Configuration& configuration)
         rxmap_.emplace(tx, std::vector<RxPair>{own});
         return true;
     }
-    return accept(tx, found->second, own);
+    return accept(found->second, own);
 }
 
 }  // namespace qv

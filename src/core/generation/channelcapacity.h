@@ -15,8 +15,7 @@ struct SelectionContext;
 
 // The receiver-channel capacity of the current injections of the current view while a selection
 // adds to it: for each ordered current pair, its Rx pairs as switch addresses (the stored ones
-// first, then those accepted since), and whether one more fits through the switch matrix. For 8
-// and 12 channels an accepted pair records the injection's channel list in the channel order.
+// first, then those accepted since), and whether one more fits through the switch matrix.
 class ChannelCapacity {
 public:
     // Built from the stored configurations of the current view; reads the view's electrode lists,
@@ -38,9 +37,8 @@ private:
 
     RxPair rxOf(const Configuration& configuration) const;
     int switchOf(double position) const;
-    bool accept(const CurrentPair& tx, std::vector<RxPair>& entry, const RxPair& own);
+    bool accept(std::vector<RxPair>& entry, const RxPair& own);
 
-    const VisualModel& view_;
     const SelectionContext& context_;
     int channeltype_;
     std::unordered_map<double, int> switchOf_;

@@ -1,9 +1,20 @@
 #include "generation/generationcommit.h"
 
+#include "generation/arraygenerators.h"
 #include "generation/reciprocals.h"
 #include "view/visualmodel.h"
 
 namespace qv {
+
+int assignedInstrument(const RestrictionRequest& request)
+{
+    // Blocks, existing current pairs and the optimised sets fill injections to the channels.
+    const bool channelsApply = request.limitBlocks || request.existingTxOnly
+                               || request.arrayName == optimisedArrayName;
+    return channelsApply && (request.channeltype == 8 || request.channeltype == 12)
+               ? request.channeltype
+               : 0;
+}
 
 GenerationCommit commitGeneration(VisualModel& view,
                                   const SelectionContext& context,
@@ -21,6 +32,11 @@ GenerationCommit commitGeneration(VisualModel& view,
     commit.added = view.configsOf(view.curshow).size() - before;
     if (withReciprocals)
         commit.reciprocals = addreciprocals(view, context, request, commit.added);
+    const std::vector<Configuration>& configurations = view.configsOf(view.curshow);
+    const std::vector<Configuration> added(
+        configurations.begin() + static_cast<std::ptrdiff_t>(before), configurations.end());
+    commit.unassignable =
+        context.channels.reassignAround(view, view.curshow, added, assignedInstrument(request));
     return commit;
 }
 
@@ -30,8 +46,9 @@ std::size_t reciprocalsOfCommit(const VisualModel& view,
                                 const std::vector<Configuration>& selection)
 {
     VisualModel trial = view;
-    ChannelOrder channelorder = context.channelorder;
-    const SelectionContext trialContext{context.spread, channelorder, context.channeltable};
+    ChannelAssignment channels = context.channels.assignment;
+    const SelectionContext trialContext{
+        context.spread, {channels, context.channels.switchaddresses, context.channels.tables}};
     return commitGeneration(trial, trialContext, request, selection, true).reciprocals;
 }
 

@@ -136,10 +136,7 @@ public:
              const SelectionContext& context,
              const RestrictionRequest& request,
              Progress* progress)
-        : view_(view),
-          context_(context),
-          request_(request),
-          progress_(progress)
+        : view_(view), context_(context), request_(request), progress_(progress)
     {
     }
 
@@ -201,7 +198,8 @@ void Selector::shiftIntoBorehole()
 {
     if (view_.curshow.kind != ViewKind::Borehole)
         return;
-    const auto& hole = context_.spread.boreholetabs.at(static_cast<std::size_t>(view_.curshow.index));
+    const auto& hole =
+        context_.spread.boreholetabs.at(static_cast<std::size_t>(view_.curshow.index));
     if (hole.cable->slotCount() == 0)
         return;
     const double shift = view_.speardistance() * hole.cable->xyz(0).z;
@@ -294,7 +292,8 @@ std::optional<std::vector<Configuration>> Selector::walk(const std::vector<std::
             continue;
         if (!cables.empty() && !buildoncables(cables[k], request_.useCable, surfaceView))
             continue;
-        if (channelTest() && request_.existingTxOnly && !capacity_->fitsExistingInjection(candidate))
+        if (channelTest() && request_.existingTxOnly
+            && !capacity_->fitsExistingInjection(candidate))
             continue;
         selection.push_back(candidate);
     }
@@ -303,7 +302,8 @@ std::optional<std::vector<Configuration>> Selector::walk(const std::vector<std::
 }
 
 std::optional<std::vector<Configuration>> Selector::limitByBlocks(
-    std::vector<Configuration> selection, const BlockGrid& grid)
+    std::vector<Configuration> selection,
+    const BlockGrid& grid)
 {
     const int capacity = request_.blocks.capacity;
     const BlockFinder finder(grid);
@@ -358,21 +358,6 @@ RestrictionResult getrestricted(VisualModel& view,
                                 Progress* progress)
 {
     return Selector(view, context, request, progress).run();
-}
-
-void rewritechannelorder(const VisualModel& view,
-                         const SelectionContext& context,
-                         double c1,
-                         double c2,
-                         const std::vector<int>& channels)
-{
-    const auto idOf = [&](double position) {
-        if (isRemote(position))
-            return 0;
-        const std::optional<int> address = singletoswitch(view, position);
-        return address ? switchtoid(context.spread, *address) : 0;
-    };
-    updatechannelorder(context.channelorder, {idOf(c1), idOf(c2)}, channels);
 }
 
 }  // namespace qv

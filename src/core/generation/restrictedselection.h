@@ -10,6 +10,7 @@
 #include "generation/configuration.h"
 #include "protocol/dataset.h"
 #include "switchmatrix2/switchmatrix.h"
+#include "view/injectionchannels.h"
 
 namespace qv {
 
@@ -38,13 +39,12 @@ struct RestrictionResult {
     bool stopped = false;
 };
 
-// What the view's world holds beyond the view: the spread (cables, ids), the protocol's channel
-// order, which the selection writes channel lists into, and the channel order table of the
-// chosen channel count (none for 4 or 0 channels).
+// What the view's world holds beyond the view: the spread (cables, ids) and the protocol's
+// channels with the channel order tables. The selection only asks the switch matrix; the commit
+// assigns the channels of the injections it changed.
 struct SelectionContext {
     const Spread& spread;
-    ChannelOrder& channelorder;
-    const ChannelTestList* channeltable = nullptr;
+    InjectionChannels channels;
 };
 
 // The progress units of one selection: 50 for the generation, 100 for the duplicate walk, 1000
@@ -57,19 +57,11 @@ int restrictionProgressTotal(const RestrictionRequest& request);
 // those of current pairs the view lacks, then walks them in order of rising geometric factor,
 // keeping those within the thresholds and the cable choice whose current injection stays within
 // the channel capacity, and finally limits the points in each block of the grid, lowest factors
-// first. Channel lists of accepted Rx pairs are written into the channel order at once. The stop
+// first. The protocol's channels are not touched: what is only shown never changes them. The stop
 // request is read at every step; a stopped run gives nothing.
 RestrictionResult getrestricted(VisualModel& view,
                                 const SelectionContext& context,
                                 const RestrictionRequest& request,
                                 Progress* progress = nullptr);
-
-// `rewritechannelorder`: records the channel list of a current pair given by its positions in
-// the current view (the ids of the electrodes at those positions; 0 for a remote electrode).
-void rewritechannelorder(const VisualModel& view,
-                         const SelectionContext& context,
-                         double c1,
-                         double c2,
-                         const std::vector<int>& channels);
 
 }  // namespace qv

@@ -149,29 +149,24 @@ MeasurementImport importMeasurements(const GUIdata& data,
             addresses.push_back({spread.switchAddress(rx[0]), spread.switchAddress(rx[1])});
         const std::vector<FittedInjection> injections =
             fitInjections(addresses, options.channels, table ? *table : noTable);
-        // One channel list per Tx pair: its injections' channels in dataset order.
-        ChannelOrderItem item{group.tx, {}};
         std::vector<ChannelAssignment::PairChannel> pairChannels;
         for (const FittedInjection& injection : injections) {
             DatasetEntry entry;
             entry.tx = group.tx;
-            for (std::size_t place : injection.pairs) {
-                const IdPair& rx = group.rx[place];
+            for (std::size_t k = 0; k < injection.pairs.size(); ++k) {
+                const IdPair& rx = group.rx[injection.pairs[k]];
                 entry.rxpairs.push_back(rx);
+                // Each channel stays with its own pair.
+                if (k < injection.channels.size())
+                    pairChannels.push_back({rx, injection.channels[k]});
                 for (int id : rx)
                     if (std::find(entry.rxset.begin(), entry.rxset.end(), id) == entry.rxset.end())
                         entry.rxset.push_back(id);
             }
-            item.channels.insert(item.channels.end(), injection.channels.begin(),
-                                 injection.channels.end());
-            for (std::size_t k = 0; k < injection.channels.size(); ++k)
-                pairChannels.push_back({group.rx[injection.pairs[k]], injection.channels[k]});
             result.dataset.push_back(std::move(entry));
         }
-        if (wired) {
-            result.channelorder.push_back(std::move(item));
-            result.channelassignment.assign(group.tx, options.channels, pairChannels);
-        }
+        if (wired)
+            result.channels.assign(group.tx, options.channels, pairChannels);
     }
     return result;
 }
@@ -180,10 +175,9 @@ void takeImport(GUIdata& data, MeasurementImport imported)
 {
     ProtocolFileContent content;
     content.dataset = std::move(imported.dataset);
-    content.channelorder = std::move(imported.channelorder);
+    content.channels = std::move(imported.channels);
     content.arraycode = importedArraycode;
     data.takeProtocolFile(std::move(content), false);
-    data.channelassignment = std::move(imported.channelassignment);
     data.protocolchanged = true;
 }
 

@@ -48,9 +48,7 @@ struct MeasurementImport {
     // one after the other where the pair first appears, the Rx pairs in file order; and the
     // receiver channel of every Rx pair (none for 4 channels).
     Dataset dataset;
-    ChannelOrder channelorder;
-    // The same channels kept with their Rx pairs, each Tx pair marked for the instrument.
-    ChannelAssignment channelassignment;
+    ChannelAssignment channels;
     std::size_t measurements = 0;
     // The poll asked to stop; the import is then to be dropped.
     bool stopped = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "switchmatrix2/channelplacement.h"
 
@@ -58,11 +59,21 @@ void ChannelAssignment::assign(const IdPair& tx,
     injections_[tx] = std::move(injection);
 }
 
-void ChannelAssignment::setChannel(const IdPair& tx, const IdPair& rx, int channel)
+void ChannelAssignment::setChannel(const IdPair& tx, const IdPair& rx, int channel, int instrument)
 {
     Injection& injection = injections_[tx];
-    injection.instrument = std::max(injection.instrument, channel > 8 ? 12 : 8);
+    injection.instrument = std::max({injection.instrument, instrument, channel > 8 ? 12 : 8});
     injection.channels[ascending(rx)] = channel;
+}
+
+void ChannelAssignment::add(const ChannelAssignment& other)
+{
+    for (const auto& [tx, added] : other.injections_) {
+        Injection& injection = injections_[tx];
+        injection.instrument = std::max(injection.instrument, added.instrument);
+        for (const auto& [rx, channel] : added.channels)
+            injection.channels[rx] = channel;
+    }
 }
 
 void ChannelAssignment::clearChannel(const IdPair& tx, const IdPair& rx)
@@ -96,40 +107,36 @@ std::vector<ChannelAssignment::PairChannel> ChannelAssignment::channelsOf(const 
     return channels;
 }
 
+std::string unassignedChannelsText(const std::vector<IdPair>& txs, const std::vector<int>* fileIds)
+{
+    if (txs.empty())
+        return {};
+    const auto idText = [fileIds](int id) {
+        if (fileIds && id >= 1 && static_cast<std::size_t>(id) <= fileIds->size())
+            id = (*fileIds)[static_cast<std::size_t>(id - 1)];
+        return std::to_string(id);
+    };
+    std::string text =
+        txs.size() == 1 ? "The Rx pairs of the current injection"
+                        : "The Rx pairs of " + std::to_string(txs.size()) + " current injections";
+    text += " (Tx";
+    const std::size_t shown = std::min<std::size_t>(txs.size(), 10);
+    for (std::size_t k = 0; k < shown; ++k)
+        text += (k ? ", " : " ") + idText(txs[k][0]) + " " + idText(txs[k][1]);
+    if (shown < txs.size())
+        text += ", ...";
+    text += ") cannot be read on the instrument's receiver channels in one injection; ";
+    text +=
+        txs.size() == 1 ? "it is written without channels." : "they are written without channels.";
+    return text;
+}
+
 int switchAddressOf(const std::vector<int>& switchaddresses, int id)
 {
     if (id < 1 || static_cast<std::size_t>(id) > switchaddresses.size())
         return 0;
     return switchaddresses[static_cast<std::size_t>(id - 1)];
 }
-
-namespace {
-
-// The channels of the pairs from a switch matrix answer, which lists the pairs in the order in
-// which it assigned them.
-std::optional<std::vector<int>> channelsByPair(const std::vector<RxPair>& pairs,
-                                               const SwitchMatrixResult& result)
-{
-    if (result.status != 0 || !result.hasAssignment || result.pairs.size() != pairs.size()
-        || result.channels.size() != pairs.size())
-        return std::nullopt;
-    std::vector<int> channels(pairs.size(), 0);
-    std::vector<bool> taken(pairs.size(), false);
-    for (std::size_t j = 0; j < result.pairs.size(); ++j) {
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            if (!taken[i] && pairs[i] == result.pairs[j]) {
-                taken[i] = true;
-                channels[i] = result.channels[j];
-                break;
-            }
-        }
-    }
-    if (std::find(taken.begin(), taken.end(), false) != taken.end())
-        return std::nullopt;
-    return channels;
-}
-
-}  // namespace
 
 bool assignInjection(ChannelAssignment& assignment,
                      const IdPair& tx,
@@ -147,7 +154,7 @@ bool assignInjection(ChannelAssignment& assignment,
     for (const RxPair& pair : addresses)
         pairs.push_back(ascendingAddresses(pair));
     const std::optional<std::vector<int>> channels =
-        channelsByPair(pairs, switchmatrix(instrument, pairs, *table));
+        channelsInPairOrder(pairs, switchmatrix(instrument, pairs, *table));
     if (!channels)
         return false;
     std::vector<ChannelAssignment::PairChannel> byPair;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "protocol/dataset.h"
@@ -35,9 +36,12 @@ public:
     // Replaces the whole assignment of the injection by these channels, for `instrument`
     // receiver channels. An empty list marks the injection for the instrument without channels.
     void assign(const IdPair& tx, int instrument, const std::vector<PairChannel>& channels);
-    // Sets the channel of one pair, the injection's instrument growing to 12 for a channel above
-    // 8 (a Protocol file names channels, not the instrument).
-    void setChannel(const IdPair& tx, const IdPair& rx, int channel);
+    // Sets the channel of one pair. The injection's instrument grows to `instrument` when given,
+    // and to 12 for a channel above 8 (a Protocol file names channels, not the instrument).
+    void setChannel(const IdPair& tx, const IdPair& rx, int channel, int instrument = 0);
+    // Takes the channels of another assignment (an appended protocol) beside these; a pair both
+    // name takes the other's channel.
+    void add(const ChannelAssignment& other);
     // The pair loses its channel; the injection keeps its instrument.
     void clearChannel(const IdPair& tx, const IdPair& rx);
     // The injection has no channels any more.
@@ -100,6 +104,10 @@ ChannelCheck checkChannels(const Dataset& dataset,
                            ChannelAssignment& assignment,
                            const std::vector<int>& switchaddresses,
                            const ChannelTables& tables);
+
+// What the user is told of injections written without channels because their pairs cannot be
+// read at once; empty for none. `fileIds` turns the program's ids into the Spread file's.
+std::string unassignedChannelsText(const std::vector<IdPair>& txs, const std::vector<int>* fileIds);
 
 // The switch address of an electrode id in such a table; 0 (no address) for a remote electrode
 // or an id the table lacks.

@@ -22,16 +22,6 @@ struct DatasetEntry {
 
 using Dataset = std::vector<DatasetEntry>;
 
-// The receiver channels (1 to 12) of the Rx pairs of one current injection, the k-th channel
-// for the k-th Rx pair; empty for an injection recorded without channels.
-struct ChannelOrderItem {
-    IdPair tx{0, 0};
-    std::vector<int> channels;
-    bool operator==(const ChannelOrderItem&) const = default;
-};
-
-using ChannelOrder = std::vector<ChannelOrderItem>;
-
 // The number of Rx pairs summed over all entries.
 std::size_t rxPairCount(const Dataset& dataset);
 

@@ -50,12 +50,17 @@ std::string protocolFileText(const ProtocolFileInput& input)
 
     static const Dataset noData;
     const Dataset& dataset = input.dataset ? *input.dataset : noData;
-    WrittenMeasurements written(dataset, input.channelorder, input.switchaddresses);
+    const WrittenMeasurements written(input.channels, input.switchaddresses,
+                                      input.fileIds.empty() ? nullptr : &input.fileIds);
+    const auto pairText = [&written](const IdPair& pair) {
+        return formatInteger(written.writtenId(pair[0])) + " "
+               + formatInteger(written.writtenId(pair[1]));
+    };
     for (const DatasetEntry& entry : dataset) {
         xml.open("Measure");
-        xml.textElement("Tx", formatInteger(entry.tx[0]) + " " + formatInteger(entry.tx[1]));
-        written.forEachRx(entry, [&xml](const IdPair& rx, std::optional<int> channel) {
-            const std::string text = formatInteger(rx[0]) + " " + formatInteger(rx[1]);
+        xml.textElement("Tx", pairText(entry.tx));
+        written.forEachRx(entry, [&xml, &pairText](const IdPair& rx, std::optional<int> channel) {
+            const std::string text = pairText(rx);
             if (channel)
                 xml.textElementWithChild("Rx", text, "Channel", formatInteger(*channel));
             else

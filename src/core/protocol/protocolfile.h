@@ -21,13 +21,16 @@ struct ProtocolFileInput {
     std::vector<std::string> spreadfilenames;
     int arraycode = -1;
     const Dataset* dataset = nullptr;
-    const ChannelOrder* channelorder = nullptr;
+    const ChannelAssignment* channels = nullptr;
     // The switch address of electrode id at position id - 1.
     std::vector<int> switchaddresses;
+    // The Spread file's id of electrode id at position id - 1, written in its place; empty while
+    // the program's ids are the Spread file's.
+    std::vector<int> fileIds;
 };
 
-// The text of the Protocol file: each Rx pair in ascending order of its switch addresses, with the
-// channel the channel order gives it.
+// The text of the Protocol file: each electrode by the Spread file's id, each Rx pair in ascending
+// order of its switch addresses, with the channel kept for it.
 std::string protocolFileText(const ProtocolFileInput& input);
 
 // The switch addresses of all electrodes that carry an id, in line order, so that position id - 1

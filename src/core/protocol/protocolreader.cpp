@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -153,7 +152,6 @@ public:
         : translation_(spreadid), linksOnly_(linksOnly)
     {
         content_.dataset.reserve(measures);
-        content_.channelorder.reserve(measures);
     }
 
     static void XMLCALL start(void* data, const XML_Char* name, const XML_Char** /*attributes*/)
@@ -364,29 +362,21 @@ private:
         const IdPair fileTx{c1, c2};
         bool translated = translation_.translate(c1) && translation_.translate(c2);
         std::size_t pairs = 0;
-        std::size_t channels = 0;
-        for (const RxRead& rx : rxReads_) {
+        for (const RxRead& rx : rxReads_)
             pairs += rx.kind == RxRead::Kind::Pair ? 1 : 0;
-            channels += rx.channel ? 1 : 0;
-        }
         DatasetEntry entry;
-        ChannelOrderItem item;
         entry.tx = {c1, c2};
-        item.tx = entry.tx;
         entry.rxpairs.reserve(pairs);
-        item.channels.reserve(channels);
+        channelsRead_.clear();
         rxSet_.start(pairs);
         // In the order of the Rx elements: the first fault decides why the Measure is left out.
         for (const RxRead& rx : rxReads_) {
             if (!translated)
                 break;
-            if (rx.channel) {
-                // An instrument has 4, 8 or 12 receiver channels.
-                if (*rx.channel < 1 || *rx.channel > 12) {
-                    ++dropped.unreadable;
-                    return;
-                }
-                item.channels.push_back(static_cast<int>(*rx.channel));
+            // An instrument has 4, 8 or 12 receiver channels.
+            if (rx.channel && (*rx.channel < 1 || *rx.channel > 12)) {
+                ++dropped.unreadable;
+                return;
             }
             if (rx.kind == RxRead::Kind::Unreadable) {
                 ++dropped.unreadable;
@@ -404,6 +394,8 @@ private:
             if (!translated)
                 break;
             entry.rxpairs.push_back(pair);
+            if (rx.channel)
+                channelsRead_.push_back({pair, static_cast<int>(*rx.channel)});
             rxSet_.add(pair[0], entry.rxset);
             rxSet_.add(pair[1], entry.rxset);
         }
@@ -412,16 +404,10 @@ private:
             return;
         }
         entry.rxset.shrink_to_fit();
-        // Measures with the same Tx pair are one injection with one channel list: a later
-        // Measure's channels continue the list where the earlier Measures' end.
-        const auto [known, first] = itemOf_.emplace(entry.tx, content_.channelorder.size());
+        // Each channel stays with its own Rx pair.
+        for (const ChannelAssignment::PairChannel& read : channelsRead_)
+            content_.channels.setChannel(entry.tx, read.rx, read.channel);
         content_.dataset.push_back(std::move(entry));
-        if (first)
-            content_.channelorder.push_back(std::move(item));
-        else {
-            std::vector<int>& channels = content_.channelorder[known->second].channels;
-            channels.insert(channels.end(), item.channels.begin(), item.channels.end());
-        }
     }
 
     IdTranslation translation_;
@@ -446,7 +432,7 @@ private:
     std::vector<RxRead> rxReads_;
     std::vector<int> ids_;
     RxSetBuilder rxSet_;
-    std::map<IdPair, std::size_t> itemOf_;  // the channel order item of each Tx pair read
+    std::vector<ChannelAssignment::PairChannel> channelsRead_;  // of the Measure being read
 };
 
 struct ParserDeleter {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/channelassignment.h"
 #include "protocol/dataset.h"
 
 namespace qv {
@@ -22,7 +23,7 @@ struct DroppedMeasures {
 // What a Protocol file holds, in the program's numbering.
 struct ProtocolFileContent {
     Dataset dataset;
-    ChannelOrder channelorder;
+    ChannelAssignment channels;       // the channel of every Rx pair written with one
     std::optional<std::string> name;  // absent when the file has no `Name`
     std::optional<std::string> description;
     std::vector<std::string> spreadfiles;
@@ -34,8 +35,7 @@ struct ProtocolFileContent {
 // `Protocol`. With `spreadid` the ids are translated into their positions (from 1) in that list,
 // 0 staying 0; a Measure that cannot be read or translated is dropped, counted in
 // `content.dropped`, and the rest is read. A channel number must be 1 to 12, the channels an
-// instrument has. The channel order holds one item per Tx pair read: the channels of all its
-// Measures in file order.
+// instrument has. Each channel is kept with its own Rx pair, under the Measure's Tx pair.
 std::optional<ProtocolFileContent> xmltodata(std::string_view text,
                                              const std::vector<int>* spreadid);
 

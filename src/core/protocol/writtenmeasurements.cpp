@@ -1,29 +1,12 @@
 #include "protocol/writtenmeasurements.h"
 
-#include <algorithm>
-
 namespace qv {
 
-WrittenMeasurements::WrittenMeasurements(const Dataset& dataset,
-                                         const ChannelOrder* channelorder,
-                                         const std::vector<int>& switchaddresses)
-    : switchaddresses_(switchaddresses), positions_(dataset)
+WrittenMeasurements::WrittenMeasurements(const ChannelAssignment* channels,
+                                         const std::vector<int>& switchaddresses,
+                                         const std::vector<int>* fileIds)
+    : channels_(channels), switchaddresses_(switchaddresses), fileIds_(fileIds)
 {
-    if (!channelorder)
-        return;
-    // Later items overwrite the positions they cover: the last long enough item decides.
-    for (const ChannelOrderItem& item : *channelorder) {
-        std::vector<int>& channels = channels_[item.tx];
-        if (channels.size() < item.channels.size())
-            channels.resize(item.channels.size(), 0);
-        std::copy(item.channels.begin(), item.channels.end(), channels.begin());
-    }
-}
-
-const std::vector<int>* WrittenMeasurements::channelsOf(const IdPair& tx) const
-{
-    const auto found = channels_.find(tx);
-    return found == channels_.end() ? nullptr : &found->second;
 }
 
 std::optional<int> WrittenMeasurements::addressOf(int id) const
@@ -42,6 +25,13 @@ IdPair WrittenMeasurements::writtenRx(const IdPair& pair) const
     if (first && second && *second < *first)
         return {pair[1], pair[0]};
     return pair;
+}
+
+int WrittenMeasurements::writtenId(int id) const
+{
+    if (!fileIds_ || id < 1 || static_cast<std::size_t>(id) > fileIds_->size())
+        return id;
+    return (*fileIds_)[static_cast<std::size_t>(id - 1)];
 }
 
 }  // namespace qv

@@ -77,4 +77,26 @@ bool placesOnChannels(const std::vector<RxPair>& pairs, const std::vector<int>& 
     return laysInOrder(pairs, channels, byChannel) || laysInOrder(pairs, channels, given);
 }
 
+std::optional<std::vector<int>> channelsInPairOrder(const std::vector<RxPair>& pairs,
+                                                    const SwitchMatrixResult& result)
+{
+    if (result.status != 0 || !result.hasAssignment || result.pairs.size() != pairs.size()
+        || result.channels.size() != pairs.size())
+        return std::nullopt;
+    std::vector<int> channels(pairs.size(), 0);
+    std::vector<bool> taken(pairs.size(), false);
+    for (std::size_t j = 0; j < result.pairs.size(); ++j) {
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            if (!taken[i] && pairs[i] == result.pairs[j]) {
+                taken[i] = true;
+                channels[i] = result.channels[j];
+                break;
+            }
+        }
+    }
+    if (std::find(taken.begin(), taken.end(), false) != taken.end())
+        return std::nullopt;
+    return channels;
+}
+
 }  // namespace qv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "switchmatrix2/switchmatrix.h"
@@ -13,5 +14,10 @@ namespace qv {
 // order that connects them all answers. False when the lists differ in length, a channel lies
 // outside 1 to 12 or two pairs share a channel.
 bool placesOnChannels(const std::vector<RxPair>& pairs, const std::vector<int>& channels);
+
+// The channel of each of `pairs` from the switch matrix's answer for them, which lists the pairs
+// in the order in which it assigned them; none when the answer is not a full assignment.
+std::optional<std::vector<int>> channelsInPairOrder(const std::vector<RxPair>& pairs,
+                                                    const SwitchMatrixResult& result);
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "common/numbertext.h"
+#include "switchmatrix2/channelplacement.h"
 
 namespace qv {
 
@@ -136,7 +137,7 @@ std::vector<PointCandidate> optimizepoint(const PointSearch& search, Progress* p
                 SwitchMatrixResult answer = switchmatrix(search.channels, pairs, table);
                 fit.fits = answer.status == 0;
                 if (fit.fits && answer.hasAssignment)
-                    fit.channels = std::move(answer.channels);
+                    fit.channels = channelsInPairOrder(pairs, answer).value_or(std::vector<int>{});
                 if (fitClass)
                     answers.emplace(*fitClass, fit);
             }

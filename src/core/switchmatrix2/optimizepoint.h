@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -26,10 +27,14 @@ struct PointSearch {
     // The pairs the injection measures already, as switch addresses, each ascending. They are
     // passed to the channel assignment with every candidate and are never offered again.
     std::vector<RxPair> existing;
+    // The same pairs as electrode ids, for the caller that records the channels; the search does
+    // not read them.
+    std::vector<std::array<int, 2>> existingIds;
 };
 
 // One pair that fits: the indices of its two electrodes in the lists (first < second along the
-// line) and, for 8 and 12 channels, the channel list of the existing pairs plus this one.
+// line) and, for 8 and 12 channels, the channel of each existing pair in their order and then of
+// this one.
 struct PointCandidate {
     std::size_t first = 0;
     std::size_t second = 0;

@@ -112,19 +112,4 @@ std::vector<TxCluster> fillTxclusters(const std::vector<Configuration>& configur
     return clusters;
 }
 
-void updatechannelorder(ChannelOrder& channelorder,
-                        const IdPair& txpair,
-                        const std::vector<int>& channels)
-{
-    const auto samePair = [&txpair](const ChannelOrderItem& item) {
-        return (item.tx[0] == txpair[0] && item.tx[1] == txpair[1])
-               || (item.tx[0] == txpair[1] && item.tx[1] == txpair[0]);
-    };
-    const auto at = std::find_if(channelorder.begin(), channelorder.end(), samePair);
-    if (at == channelorder.end())
-        channelorder.push_back({txpair, channels});
-    else
-        *at = {txpair, channels};
-}
-
 }  // namespace qv

@@ -71,10 +71,4 @@ std::string txClusterKey(double c1, double c2);
 // text alone cannot do it, since "1.0" + "12.0" and "1.01" + "2.0" read alike.
 std::vector<TxCluster> fillTxclusters(const std::vector<Configuration>& configurations);
 
-// Records the channels of a current injection: replaces the first item whose Tx pair holds the
-// same two ids (in either order) by [txpair, channels], or appends that item.
-void updatechannelorder(ChannelOrder& channelorder,
-                        const IdPair& txpair,
-                        const std::vector<int>& channels);
-
 }  // namespace qv

@@ -120,4 +120,27 @@ std::vector<IdPair> reassignInjections(const VisualModel& view,
     return unassignable;
 }
 
+std::vector<IdPair> InjectionChannels::reassign(const VisualModel& view,
+                                                const std::vector<IdPair>& txs,
+                                                int instrument) const
+{
+    return reassignInjections(view, switchaddresses, assignment, txs, instrument, tables);
+}
+
+std::vector<IdPair> InjectionChannels::reassignAround(
+    const VisualModel& view,
+    const ViewAddress& show,
+    const std::vector<Configuration>& configurations,
+    int instrument) const
+{
+    const IdsAtPositions ids(view.positionsOf(show), view.idsOf(show));
+    std::vector<IdPair> txs;
+    for (const Configuration& configuration : configurations)
+        if (const std::optional<ConfigurationIds> named = ids.of(configuration))
+            txs.push_back(named->tx);
+    std::sort(txs.begin(), txs.end());
+    txs.erase(std::unique(txs.begin(), txs.end()), txs.end());
+    return reassign(view, txs, instrument);
+}
+
 }  // namespace qv

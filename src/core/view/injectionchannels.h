@@ -38,4 +38,24 @@ std::vector<IdPair> reassignInjections(const VisualModel& view,
                                        int instrument,
                                        const ChannelTables& tables);
 
+// What a change of the design view's injections needs to assign them afresh: the protocol's
+// channels, the switch address of each electrode id (at position id - 1) and the channel order
+// tables.
+struct InjectionChannels {
+    ChannelAssignment& assignment;
+    std::vector<int> switchaddresses;
+    ChannelTables tables;
+
+    // `reassignInjections` over these.
+    std::vector<IdPair> reassign(const VisualModel& view,
+                                 const std::vector<IdPair>& txs,
+                                 int instrument) const;
+    // After configurations were added to or removed from view `show`: the injections of these
+    // configurations are assigned afresh.
+    std::vector<IdPair> reassignAround(const VisualModel& view,
+                                       const ViewAddress& show,
+                                       const std::vector<Configuration>& configurations,
+                                       int instrument) const;
+};
+
 }  // namespace qv

@@ -46,9 +46,14 @@ RxPair ascending(int a, int b)
     return a <= b ? RxPair{a, b} : RxPair{b, a};
 }
 
-// The potential pairs, as switch addresses, of the cross-hole points of borehole `hole` whose
-// current electrodes are the ids (c1, c2); none when one of them has a remote potential electrode.
-std::optional<std::vector<RxPair>> crossHolePairs(const VisualModel& view, int hole, int c1, int c2)
+// The potential pairs of the cross-hole points of borehole `hole` whose current electrodes are the
+// ids (c1, c2), as switch addresses and as ids; none when one of them has a remote potential
+// electrode.
+struct MeasuredPairs {
+    std::vector<RxPair> addresses;
+    std::vector<std::array<int, 2>> ids;
+};
+std::optional<MeasuredPairs> crossHolePairs(const VisualModel& view, int hole, int c1, int c2)
 {
     std::unordered_map<int, int> switchOfId;
     for (int i = 0; i < view.boreholeCount(); ++i) {
@@ -59,7 +64,7 @@ std::optional<std::vector<RxPair>> crossHolePairs(const VisualModel& view, int h
             switchOfId.try_emplace(ids[k], switches[k]);
     }
 
-    std::vector<RxPair> pairs;
+    MeasuredPairs pairs;
     for (const ViewAddress& pair : view.views()) {
         if (pair.kind != ViewKind::BoreholePair
             || (pair.boreholes[0] != hole && pair.boreholes[1] != hole))
@@ -76,7 +81,8 @@ std::optional<std::vector<RxPair>> crossHolePairs(const VisualModel& view, int h
             const std::optional<int> p2 = idAt(positions, ids, configuration[P2]);
             if (!p1 || !p2 || !switchOfId.contains(*p1) || !switchOfId.contains(*p2))
                 continue;
-            pairs.push_back(ascending(switchOfId.at(*p1), switchOfId.at(*p2)));
+            pairs.addresses.push_back(ascending(switchOfId.at(*p1), switchOfId.at(*p2)));
+            pairs.ids.push_back({*p1, *p2});
         }
     }
     return pairs;
@@ -92,6 +98,13 @@ std::optional<PointSearch> optimizeSearchInput(const VisualModel& view,
         return std::nullopt;
     if (std::any_of(request.highlighted.begin(), request.highlighted.end(),
                     hasRemotePotentialElectrode))
+        return std::nullopt;
+    // The points of one injection: a selection that mixes injections has none to add to.
+    const Configuration& first = request.highlighted.front();
+    if (std::any_of(request.highlighted.begin(), request.highlighted.end(),
+                    [&first](const Configuration& point) {
+                        return point[C1] != first[C1] || point[C2] != first[C2];
+                    }))
         return std::nullopt;
 
     const std::vector<double>& positions = view.positionsOf(show);
@@ -119,31 +132,35 @@ std::optional<PointSearch> optimizeSearchInput(const VisualModel& view,
     search.switches = switches;
     search.tx1Counter = *tx1Counter;
     search.tx2Counter = *tx2Counter;
+    const std::vector<int>& ids = view.idsOf(show);
     for (const Configuration& point : request.highlighted) {
         const std::optional<int> a = switchAtPosition(positions, switches, point[P1]);
         const std::optional<int> b = switchAtPosition(positions, switches, point[P2]);
-        if (!a || !b)
+        const std::optional<int> idA = idAt(positions, ids, point[P1]);
+        const std::optional<int> idB = idAt(positions, ids, point[P2]);
+        if (!a || !b || !idA || !idB)
             return std::nullopt;
         search.existing.push_back(ascending(*a, *b));
+        search.existingIds.push_back({*idA, *idB});
     }
 
     if (show.kind == ViewKind::Borehole) {
-        const std::vector<int>& ids = view.idsOf(show);
         const std::optional<int> c1 = idAt(positions, ids, tx1);
         const std::optional<int> c2 = idAt(positions, ids, tx2);
         if (!c1 || !c2)
             return std::nullopt;
-        const std::optional<std::vector<RxPair>> crossHole =
-            crossHolePairs(view, show.index, *c1, *c2);
+        const std::optional<MeasuredPairs> crossHole = crossHolePairs(view, show.index, *c1, *c2);
         if (!crossHole)
             return std::nullopt;
-        search.existing.insert(search.existing.end(), crossHole->begin(), crossHole->end());
+        search.existing.insert(search.existing.end(), crossHole->addresses.begin(),
+                               crossHole->addresses.end());
+        search.existingIds.insert(search.existingIds.end(), crossHole->ids.begin(),
+                                  crossHole->ids.end());
     }
     return search;
 }
 
 std::optional<OptimizedPoints> findOptimizedPoints(const VisualModel& view,
-                                                   const Spread& spread,
                                                    const OptimizeRequest& request,
                                                    Progress* progress)
 {
@@ -153,14 +170,15 @@ std::optional<OptimizedPoints> findOptimizedPoints(const VisualModel& view,
     const std::vector<PointCandidate> found = optimizepoint(*search, progress);
 
     const std::vector<double>& positions = view.positionsOf(view.curshow);
-    const std::vector<int>& switches = view.switchesOf(view.curshow);
     const double tx1 = request.highlighted.front()[C1];
     const double tx2 = request.highlighted.front()[C2];
-    const IdPair tx{switchtoid(spread, switchAtPosition(positions, switches, tx1).value_or(0)),
-                    switchtoid(spread, switchAtPosition(positions, switches, tx2).value_or(0))};
+    // The ids the dataset takes the injection by.
+    const std::vector<int>& ids = view.idsOf(view.curshow);
+    const IdPair tx{idAt(positions, ids, tx1).value_or(0), idAt(positions, ids, tx2).value_or(0)};
 
     OptimizedPoints points;
     points.channels = request.channels;
+    points.tx = tx;
     DepthEvaluator evaluator;
     for (const PointCandidate& candidate : found) {
         Configuration configuration{tx1, positions[candidate.first], positions[candidate.second],
@@ -168,7 +186,17 @@ std::optional<OptimizedPoints> findOptimizedPoints(const VisualModel& view,
         const double lateral = findlateral(configuration);
         points.coordinates.push_back({lateral, evaluator.depth(configuration)});
         points.candidates.push_back(configuration);
-        points.channelrecords.push_back({tx, candidate.channels});
+        // Each channel goes to its own pair: the measured pairs in their order, then the
+        // candidate's.
+        std::vector<ChannelAssignment::PairChannel> record;
+        if (candidate.channels.size() == search->existingIds.size() + 1) {
+            for (std::size_t k = 0; k < search->existingIds.size(); ++k)
+                record.push_back({search->existingIds[k], candidate.channels[k]});
+            const IdPair own{candidate.first < ids.size() ? ids[candidate.first] : 0,
+                             candidate.second < ids.size() ? ids[candidate.second] : 0};
+            record.push_back({own, candidate.channels.back()});
+        }
+        points.channelrecords.push_back(std::move(record));
     }
     return points;
 }
@@ -250,18 +278,23 @@ CandidateHover showoptielectrodes(const VisualModel& view,
 }
 
 bool addpointtoearth(VisualModel& view,
-                     ChannelOrder& channelorder,
+                     const InjectionChannels& channels,
                      const OptimizedPoints& points,
                      std::size_t candidate)
 {
     if (candidate >= points.candidates.size())
         return false;
-    const Configuration& configuration = points.candidates[candidate];
+    const Configuration configuration = points.candidates[candidate];
     view.databuild = {configuration};
     view.tempcoord.clear();
-    const ChannelOrderItem& record = points.channelrecords[candidate];
-    updatechannelorder(channelorder, record.tx, record.channels);
-    return view.adddatabuildtoearth(addedPointArrayName(configuration));
+    if (!view.adddatabuildtoearth(addedPointArrayName(configuration)))
+        return false;
+    const std::vector<ChannelAssignment::PairChannel>& record = points.channelrecords[candidate];
+    if ((points.channels == 8 || points.channels == 12) && !record.empty())
+        channels.assignment.assign(points.tx, points.channels, record);
+    else
+        channels.reassign(view, {points.tx}, 0);  // the pair set changed
+    return true;
 }
 
 }  // namespace qv

@@ -7,12 +7,13 @@
 #include "common/displaylist.h"
 #include "common/progress.h"
 #include "generation/configuration.h"
+#include "protocol/channelassignment.h"
 #include "protocol/dataset.h"
 #include "switchmatrix2/optimizepoint.h"
+#include "view/injectionchannels.h"
 
 namespace qv {
 
-class Spread;
 class VisualModel;
 
 // Channel-optimised points: potential pairs that can be added to the current injection selected
@@ -28,9 +29,10 @@ struct OptimizedPoints {
     int channels = 12;
     std::vector<Configuration> candidates;     // [C1, P1, P2, C2] in model metres
     std::vector<EarthCoordinate> coordinates;  // [lateral position, depth of investigation]
-    // Per candidate [[id of C1, id of C2], channels of the injection's pairs plus this one]; the
-    // channel list is empty for a 4-channel instrument.
-    std::vector<ChannelOrderItem> channelrecords;
+    IdPair tx{0, 0};                           // the injection's ids of C1 and C2
+    // Per candidate the channel of each Rx pair of the injection with the candidate added, as
+    // the switch matrix assigned them; empty for a 4-channel instrument.
+    std::vector<std::vector<ChannelAssignment::PairChannel>> channelrecords;
 };
 
 // What a search needs besides the view: the selected points of the injection, the instrument and
@@ -54,10 +56,10 @@ std::optional<PointSearch> optimizeSearchInput(const VisualModel& view,
                                                const OptimizeRequest& request);
 
 // `optimizepoint`: searches the current view and turns the pairs found into candidate points with
-// their earth coordinates and channel records (ids through the spread's switch addresses). None
-// when nothing is to be searched.
+// their earth coordinates and channel records (each channel with its pair, by the view's ids).
+// None when nothing is to be searched, also when the highlighted points belong to more than one
+// injection.
 std::optional<OptimizedPoints> findOptimizedPoints(const VisualModel& view,
-                                                   const Spread& spread,
                                                    const OptimizeRequest& request,
                                                    Progress* progress = nullptr);
 
@@ -94,11 +96,12 @@ CandidateHover showoptielectrodes(const VisualModel& view,
                                   const OptimizedPoints& points,
                                   std::optional<std::size_t> candidate);
 
-// `addpointtoearth`: records the candidate's channels for its injection and adds it to the current
-// view's configurations under its array name. The caller then rebuilds the view. False when the
-// index is no candidate (or the view has it already).
+// `addpointtoearth`: adds the candidate to the current view's configurations under its array name
+// and stores the channels the search found for its injection, pair by pair (for 4 channels the
+// injection keeps the instrument it has channels for and is assigned afresh). The caller then
+// rebuilds the view. False when the index is no candidate (or the view has it already).
 bool addpointtoearth(VisualModel& view,
-                     ChannelOrder& channelorder,
+                     const InjectionChannels& channels,
                      const OptimizedPoints& points,
                      std::size_t candidate);
 

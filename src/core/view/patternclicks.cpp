@@ -16,7 +16,8 @@ PatternGeometry patternGeometry(const VisualModel& model)
 
 PatternClickResult dopattern(VisualModel& model,
                              std::string_view chosenArray,
-                             const PatternClick& click)
+                             const PatternClick& click,
+                             const InjectionChannels* channels)
 {
     PatternClickResult result;
     if (chosenArray != customPatternName) {
@@ -30,7 +31,16 @@ PatternClickResult dopattern(VisualModel& model,
     model.computegeomfactors();
     model.computebounds();
     if (result.step.outcome == PatternOutcome::Finished) {
+        const std::size_t before = model.configsOf(model.curshow).size();
         result.committed = model.adddatabuildtoearth(customPatternName, false);
+        if (result.committed && channels) {
+            // The injections that gained Rx pairs keep channels only as the switch matrix gives
+            // them for the whole injection.
+            const std::vector<Configuration>& configs = model.configsOf(model.curshow);
+            channels->reassignAround(
+                model, model.curshow,
+                {configs.begin() + static_cast<std::ptrdiff_t>(before), configs.end()}, 0);
+        }
         model.databuild.clear();
         model.tempcoord.clear();
         model.computegeomfactors();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "generation/custompattern.h"
+#include "view/injectionchannels.h"
 
 namespace qv {
 
@@ -16,13 +17,15 @@ PatternGeometry patternGeometry(const VisualModel& model);
 // coordinates, the factor range and the bounds), and commits a finished pattern as
 // "Custom Pattern" without dropping points of equal earth coordinates. With another array
 // chosen the pattern is emptied. `committed` tells whether configurations were added; the view is
-// then reset by its caller.
+// then reset by its caller. With `channels`, the injections that gained Rx pairs and have
+// channels are assigned afresh.
 struct PatternClickResult {
     PatternStep step;
     bool committed = false;
 };
 PatternClickResult dopattern(VisualModel& model,
                              std::string_view chosenArray,
-                             const PatternClick& click);
+                             const PatternClick& click,
+                             const InjectionChannels* channels = nullptr);
 
 }  // namespace qv

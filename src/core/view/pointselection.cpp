@@ -51,12 +51,12 @@ private:
 
 class ElectrodePainter {
 public:
-    ElectrodePainter(const std::vector<double>& positions)
-        : index_(positions)
+    ElectrodePainter(const std::vector<double>& positions) : index_(positions)
     {
         colours_.fills.assign(positions.size(), "black");
     }
-    // A remote electrode lights its box: a current electrode the C2 box, a potential one the P2 box.
+    // A remote electrode lights its box: a current electrode the C2 box, a potential one the P2
+    // box.
     void paint(double position, const std::string& colour, bool current)
     {
         if (isRemote(position)) {
@@ -244,10 +244,11 @@ std::string describePoint(const VisualModel& model, int number)
     if (model.curshow.kind == ViewKind::BoreholePair)
         return describePairPoint(model, c);
     const double s = model.meterscale / 2.0;
-    const EarthCoordinate& earth = model.earthOf(model.curshow).at(static_cast<std::size_t>(number));
-    std::string text = "Tx positions: " + listText({oneDecimal(c[C1] * s), oneDecimal(c[C2] * s)})
-                       + " Rx positions: "
-                       + listText({oneDecimal(c[P1] * s), oneDecimal(c[P2] * s)});
+    const EarthCoordinate& earth =
+        model.earthOf(model.curshow).at(static_cast<std::size_t>(number));
+    std::string text =
+        "Tx positions: " + listText({oneDecimal(c[C1] * s), oneDecimal(c[C2] * s)})
+        + " Rx positions: " + listText({oneDecimal(c[P1] * s), oneDecimal(c[P2] * s)});
     if (model.curshow.kind == ViewKind::Surface)
         text += " (x,z) pseudo-position: (" + twoDecimals(earth[0] * s) + ", "
                 + twoDecimals(earth[1] * s) + ")";
@@ -354,7 +355,8 @@ std::optional<Highlight> PointSelection::dataclick(const VisualModel& model, int
         return std::nullopt;
     const Highlight cleared = deactivatedatapoint(model);
     Highlight highlight = activatedatapoint(model, number);
-    highlight.restore.insert(highlight.restore.begin(), cleared.restore.begin(), cleared.restore.end());
+    highlight.restore.insert(highlight.restore.begin(), cleared.restore.begin(),
+                             cleared.restore.end());
     return highlight;
 }
 
@@ -370,6 +372,7 @@ std::optional<Highlight> PointSelection::selectdatainrect(const VisualModel& mod
         return std::nullopt;
     Highlight highlight = deactivatedatapoint(model, true);
     activedatapoint = -2;
+    activecycle = -1;  // a band selects no mode: no channel search for what it holds
     dataneighbours.clear();
     const std::vector<Configuration>& configs = model.configsOf(model.curshow);
     for (std::size_t n : layer.pointsInRect(a, b)) {
@@ -393,7 +396,8 @@ std::optional<Highlight> PointSelection::highestfactorselect(const VisualModel& 
     const Highlight cleared = deactivatedatapoint(model);
     Highlight highlight =
         activatedatapoint(model, static_cast<int>(largest - model.geomfactors.begin()));
-    highlight.restore.insert(highlight.restore.begin(), cleared.restore.begin(), cleared.restore.end());
+    highlight.restore.insert(highlight.restore.begin(), cleared.restore.begin(),
+                             cleared.restore.end());
     return highlight;
 }
 
@@ -431,49 +435,9 @@ std::vector<std::string> PointSelection::selectionMenu() const
     return entries;
 }
 
-namespace {
-
-// The Rx pairs of an injection are its configurations in the view's order (the order the dataset
-// is built in); the k-th channel of its channel order item belongs to the k-th of them.
-void dropRemovedChannels(ChannelOrder& channelorder,
-                         const VisualModel& model,
-                         const std::vector<Configuration>& configs,
-                         const std::vector<char>& removed)
-{
-    const std::vector<double>& positions = model.positionsOf(model.curshow);
-    const std::vector<int>& ids = model.idsOf(model.curshow);
-    std::unordered_map<double, int> idAt;
-    for (std::size_t i = 0; i < positions.size() && i < ids.size(); ++i)
-        idAt.emplace(positions[i], ids[i]);
-    const auto idOf = [&](double position) {
-        const auto found = idAt.find(position);
-        return isRemote(position) || found == idAt.end() ? 0 : found->second;
-    };
-    std::map<IdPair, std::size_t> counted;
-    std::map<IdPair, std::vector<std::size_t>> removedPlaces;
-    for (std::size_t n = 0; n < configs.size(); ++n) {
-        Configuration configuration = configs[n];
-        geometricfactor(configuration);  // the normal form the dataset is built from
-        const IdPair tx{idOf(configuration[C1]), idOf(configuration[C2])};
-        const std::size_t place = counted[tx]++;
-        if (removed[n])
-            removedPlaces[tx].push_back(place);
-    }
-    for (ChannelOrderItem& item : channelorder) {
-        const auto found = removedPlaces.find(item.tx);
-        if (found == removedPlaces.end())
-            continue;
-        for (auto place = found->second.rbegin(); place != found->second.rend(); ++place)
-            if (*place < item.channels.size())
-                item.channels.erase(item.channels.begin() + static_cast<std::ptrdiff_t>(*place));
-    }
-}
-
-}  // namespace
-
 std::size_t deletedatapoints(VisualModel& model,
                              const std::vector<SelectedPoint>& targets,
-                             ChannelOrder* channelorder)
+                             const InjectionChannels* channels)
 {
     std::vector<Configuration>& configs = model.configsOf(model.curshow);
     std::vector<EarthCoordinate>& earth = model.earthOf(model.curshow);
@@ -495,8 +459,11 @@ std::size_t deletedatapoints(VisualModel& model,
     }
     if (count == 0)
         return 0;
-    if (channelorder)
-        dropRemovedChannels(*channelorder, model, configs, removed);
+    std::vector<Configuration> gone;
+    if (channels)
+        for (std::size_t n = 0; n < configs.size(); ++n)
+            if (removed[n])
+                gone.push_back(configs[n]);
     std::size_t kept = 0;
     const bool withEarth = earth.size() == configs.size();
     for (std::size_t n = 0; n < configs.size(); ++n) {
@@ -510,6 +477,10 @@ std::size_t deletedatapoints(VisualModel& model,
     configs.resize(kept);
     if (withEarth)
         earth.resize(kept);
+    // The injections that lost Rx pairs are assigned afresh for the instrument they have
+    // channels for.
+    if (channels)
+        channels->reassignAround(model, model.curshow, gone, 0);
     return count;
 }
 

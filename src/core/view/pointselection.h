@@ -7,6 +7,7 @@
 #include "common/displaylist.h"
 #include "generation/configuration.h"
 #include "protocol/dataset.h"
+#include "view/injectionchannels.h"
 #include "view/pointlayer.h"
 #include "view/showlist.h"
 
@@ -116,11 +117,10 @@ bool isShift(const Configuration& a, const Configuration& b);
 // `deletedatapoints`: for each target, from the end of the list, removes the last configuration of
 // the current view equal to the target's, with its earth coordinate; absent targets are skipped.
 // Returns how many were removed. The view then needs the partial rebuild (`rebuildAfterRemoval`).
-// With `channelorder`, the channel of each removed Rx pair leaves the channel list of its
-// injection, so that every Rx pair left keeps its own channel.
+// With `channels`, every injection that lost Rx pairs and has channels is assigned afresh.
 std::size_t deletedatapoints(VisualModel& model,
                              const std::vector<SelectedPoint>& targets,
-                             ChannelOrder* channelorder = nullptr);
+                             const InjectionChannels* channels = nullptr);
 // What the partial rebuild recomputes after points were removed from the current view: bounds and
 // geometric factors (the earth coordinates left stay those of the configurations left).
 void rebuildAfterRemoval(VisualModel& model);

@@ -162,6 +162,8 @@ void MainWindow::exportMeasurementsFlow(qv::ExportFormat format)
     {
         BusyCursor busy;
         try {
+            // The channels as a Protocol file written now would carry them.
+            model_.checkChannelsBeforeWriting();
             written =
                 qv::exportProtocolFile(model_, protocolView_->model(), format,
                                        model_.spread.speardistance, path->toStdString(), error);

@@ -41,7 +41,7 @@ void MainWindow::createProtocolView()
         refreshFromModel();
     });
     connect(view, &Visual::distanceMoved, this, &MainWindow::updatespeardistance);
-    new CustomPatternClicks(*view);  // owned by the view
+    new CustomPatternClicks(*view, model_);  // owned by the view
     if (model_.optimizerrunning)
         view->disablevisualwidgets();
     new ChannelPointPicker(*view, model_);

@@ -104,6 +104,7 @@ void MainWindow::saveprotocol()
         if (model_.protocolname.empty())
             return;
     }
+    const qv::ChannelCheck check = model_.checkChannelsBeforeWriting();
     const std::string text = qv::protocolFileText(model_.protocolFileInput(protocolViewArrayCode()));
     const std::optional<QString> path =
         dialogs_.saveFile(QStringLiteral("Save as XML-file"), fromModel(model_.workingdir),
@@ -114,6 +115,9 @@ void MainWindow::saveprotocol()
         return;
     model_.protocolFileWritten(path->toStdString());
     refreshFromModel();
+    const std::string unassigned = model_.unassignedChannelsReport(check);
+    if (!unassigned.empty())
+        dialogs_.showMessage(QStringLiteral("Receiver Channels"), fromModel(unassigned));
 }
 
 void MainWindow::linkSpreadFilesFlow()

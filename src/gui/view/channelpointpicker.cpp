@@ -89,7 +89,7 @@ void ChannelPointPicker::optimizepoint(int channels)
     std::optional<qv::OptimizedPoints> found;
     {
         SearchProgress progress(visual_, qv::firstElectrodeCount(*search));
-        found = qv::findOptimizedPoints(model, master_.spread, request, &progress);
+        found = qv::findOptimizedPoints(model, request, &progress);
     }
     QApplication::restoreOverrideCursor();
     if (!found)
@@ -224,7 +224,7 @@ void ChannelPointPicker::addpointtoearth(QPointF point)
         return;
     const qv::OptimizedPoints points = std::move(*points_);
     points_.reset();
-    qv::addpointtoearth(visual_.model(), master_.channelorder, points, *candidate);
+    qv::addpointtoearth(visual_.model(), master_.injectionChannels(), points, *candidate);
     visual_.reset(true);
     visual_.enablevisualwidgets();
 }

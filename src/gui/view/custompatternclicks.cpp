@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 
+#include "app/guidata.h"
 #include "view/electrodedistancepanel.h"
 #include "view/optionframe.h"
 #include "view/patternclicks.h"
@@ -13,7 +14,8 @@
 #include "view/viewframe.h"
 #include "view/visual.h"
 
-CustomPatternClicks::CustomPatternClicks(Visual& visual) : QObject(&visual), visual_(visual)
+CustomPatternClicks::CustomPatternClicks(Visual& visual, qv::GUIdata& master)
+    : QObject(&visual), visual_(visual), master_(master)
 {
     connect(&visual, &Visual::electrodeClicked, this,
             [this](const qv::ViewAddress& view, std::size_t electrode, const QStringList&,
@@ -53,7 +55,8 @@ void CustomPatternClicks::dopattern(const qv::PatternClick& click)
     if (model.finalizing || !visual_.visualenabled())
         return;
     const std::string chosen = visual_.optionBar()->arraySelector()->currentText().toStdString();
-    const qv::PatternClickResult result = qv::dopattern(model, chosen, click);
+    const qv::InjectionChannels channels = master_.injectionChannels();
+    const qv::PatternClickResult result = qv::dopattern(model, chosen, click, &channels);
     const qv::PatternStep& step = result.step;
     if (step.outcome == qv::PatternOutcome::Ignored)
         return;

@@ -9,15 +9,19 @@
 #include "view/showlist.h"
 
 class Visual;
+namespace qv {
+class GUIdata;
+}
 
 // Custom patterns clicked on the electrode strips and the remote boxes of the design view: each
 // click goes to the pattern model, the status line shows its text, the strips its colours, the
 // view its pending configurations, and a finished pattern is added and the view rebuilt.
-// Switching the view or choosing an array drops a pattern half clicked.
+// Switching the view or choosing an array drops a pattern half clicked. The injections a pattern
+// adds to are assigned their channels afresh in the protocol (`master`).
 class CustomPatternClicks : public QObject {
     Q_OBJECT
 public:
-    explicit CustomPatternClicks(Visual& visual);
+    CustomPatternClicks(Visual& visual, qv::GUIdata& master);
 
 private:
     void electrodeClicked(const qv::ViewAddress& view,
@@ -32,6 +36,7 @@ private:
     void forgetPattern(bool dropPending);
 
     Visual& visual_;
+    qv::GUIdata& master_;
     qv::PatternColours colours_;
     bool redrawing_ = false;
 };

@@ -330,16 +330,15 @@ void GenerationDialog::setChanneltype(int channels)
     Q_EMIT channeltypeChanged(guidata_.channeltype);
 }
 
-qv::SelectionContext GenerationDialog::selectionContext(const qv::RestrictionRequest& request)
+qv::SelectionContext GenerationDialog::selectionContext()
 {
-    return {guidata_.spread, guidata_.channelorder,
-            guidata_.channeltotestlist(request.channeltype)};
+    return {guidata_.spread, guidata_.injectionChannels()};
 }
 
 qv::RestrictionResult GenerationDialog::computeSelection()
 {
     const qv::RestrictionRequest request = model_.request();
-    const qv::SelectionContext context = selectionContext(request);
+    const qv::SelectionContext context = selectionContext();
     qv::RestrictionResult result;
     if (model_.hasCount()) {
         const auto count = static_cast<std::size_t>(model_.count().value());
@@ -375,7 +374,7 @@ void GenerationDialog::showrestricted()
         const qv::RestrictionRequest request = model_.request();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         model_.setShownReciprocals(
-            qv::reciprocalsOfCommit(view_, selectionContext(request), request, selection));
+            qv::reciprocalsOfCommit(view_, selectionContext(), request, selection));
         QApplication::restoreOverrideCursor();
     }
     if (model_.limitBlocks())
@@ -410,7 +409,7 @@ void GenerationDialog::applywidgets()
     refresh();
     const qv::RestrictionRequest request = model_.request();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    qv::commitGeneration(view_, selectionContext(request), request, std::move(selection),
+    qv::commitGeneration(view_, selectionContext(), request, std::move(selection),
                          model_.addReciprocals());
     QApplication::restoreOverrideCursor();
     finish(true);

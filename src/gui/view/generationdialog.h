@@ -79,7 +79,7 @@ private:
     void afterChange(bool gridChanged = false);
     void togglegrid();
     void setChanneltype(int channels);
-    qv::SelectionContext selectionContext(const qv::RestrictionRequest& request);
+    qv::SelectionContext selectionContext();
     qv::RestrictionResult computeSelection();
     void finish(bool added);
 

@@ -8,13 +8,13 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "app/guidata.h"
 #include "canvas/displaylistscene.h"
 #include "view/electrodedistancepanel.h"
 #include "view/pointlayeritem.h"
 #include "view/pointselection.h"
 #include "view/viewcanvas.h"
 #include "view/viewframe.h"
-#include "app/guidata.h"
 
 namespace {
 
@@ -96,8 +96,8 @@ void Visual::pointPressed(ViewFrame* frame, QPointF point, QPoint global, Qt::Mo
 
 void Visual::pointDragged(ViewFrame* frame, QPointF point)
 {
-    if (!bandActive_ || frame != currentFrame() || model_.finalizing ||
-        model_.curshow.kind == qv::ViewKind::BoreholePair)
+    if (!bandActive_ || frame != currentFrame() || model_.finalizing
+        || model_.curshow.kind == qv::ViewKind::BoreholePair)
         return;
     bandEnd_ = point;
     qv::CanvasItem band;
@@ -160,7 +160,8 @@ void Visual::removeSelection()
     // While the optimiser reorders the dataset the view's points stay as they are.
     if (!visualenabled_)
         return;
-    qv::deletedatapoints(model_, selection_.dataneighbours, &master_.channelorder);
+    const qv::InjectionChannels channels = master_.injectionChannels();
+    qv::deletedatapoints(model_, selection_.dataneighbours, &channels);
     selection_.dataneighbours.clear();
     reset(true);
 }

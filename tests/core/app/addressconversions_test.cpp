@@ -7,7 +7,6 @@
 #include "view/visualmodel.h"
 
 using qv::AllViewsPosition;
-using qv::ChannelOrder;
 using qv::Configuration;
 using qv::remote;
 using qv::ViewAddress;
@@ -138,22 +137,6 @@ TEST(CurrentPairGroups, PairsWhoseKeyTextsReadAlikeStayApart)
     EXPECT_EQ(clusters[0].key, clusters[1].key);
     EXPECT_EQ(clusters[0].c2, 12.0);
     EXPECT_EQ(clusters[1].c1, 1.01);
-}
-
-// --- Channel order ------------------------------------------------------------------------------
-
-TEST(ChannelOrderRecord, ReplacesTheItemOfTheSamePairInEitherOrder)
-{
-    ChannelOrder order{{{2, 5}, {1, 2}}, {{7, 8}, {}}, {{5, 2}, {9}}};
-    qv::updatechannelorder(order, {5, 2}, {3, 4, 5});
-    EXPECT_EQ(order, (ChannelOrder{{{5, 2}, {3, 4, 5}}, {{7, 8}, {}}, {{5, 2}, {9}}}));
-
-    qv::updatechannelorder(order, {8, 0}, {1});
-    EXPECT_EQ(order.back(), (qv::ChannelOrderItem{{8, 0}, {1}})) << "a new pair is appended";
-    EXPECT_EQ(order.size(), 4u);
-
-    qv::updatechannelorder(order, {8, 7}, {});
-    EXPECT_EQ(order[1], (qv::ChannelOrderItem{{8, 7}, {}}));
 }
 
 }  // namespace

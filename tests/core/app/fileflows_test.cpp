@@ -166,7 +166,7 @@ TEST_F(FileFlows, OpeningReplacesAndAppendingExtends)
 
     qv::ProtocolFileContent first;
     first.dataset = {{{1, 2}, {3, 4}, {{3, 4}}}};
-    first.channelorder = {{{1, 2}, {1}}};
+    first.channels.setChannel({1, 2}, {3, 4}, 1);
     first.name = "first";
     first.spreadfiles = {"s.xml", "t.xml"};
     app.takeProtocolFile(first, false);
@@ -178,18 +178,19 @@ TEST_F(FileFlows, OpeningReplacesAndAppendingExtends)
 
     qv::ProtocolFileContent second;
     second.dataset = {{{5, 6}, {7, 8}, {{7, 8}}}};
-    second.channelorder = {{{5, 6}, {}}};
+
     second.description = "appended";
     app.takeProtocolFile(second, true);
     ASSERT_EQ(app.dataset->size(), 2u);
     EXPECT_EQ((*app.dataset)[1].tx, (qv::IdPair{5, 6}));
-    EXPECT_EQ(app.channelorder.size(), 2u);
+    EXPECT_EQ(app.channelassignment.channelOf({1, 2}, {3, 4}), 1);
     EXPECT_EQ(app.protocolname, "first") << "a file without Name keeps the name";
     EXPECT_EQ(app.protocoldescription, "appended");
     EXPECT_TRUE(app.protocolchanged);
 
     app.takeProtocolFile(second, false);
     EXPECT_EQ(app.dataset->size(), 1u);
+    EXPECT_TRUE(app.channelassignment.empty()) << "opening replaces the channels too";
 }
 
 // Two protocols that share a current injection: the appended Rx pairs come after the held ones,
@@ -200,11 +201,13 @@ TEST_F(FileFlows, AppendedMeasuresOfAHeldInjectionKeepTheirChannels)
     app.insertnewcable({.rightofQV = false});
     qv::ProtocolFileContent first;
     first.dataset = {{{1, 2}, {3, 4, 5, 6}, {{3, 4}, {5, 6}}}};
-    first.channelorder = {{{1, 2}, {1, 2}}};
+    first.channels.setChannel({1, 2}, {3, 4}, 1);
+    first.channels.setChannel({1, 2}, {5, 6}, 2);
     app.takeProtocolFile(first, false);
     qv::ProtocolFileContent second;
     second.dataset = {{{1, 2}, {7, 8}, {{7, 8}}}, {{9, 10}, {11, 12}, {{11, 12}}}};
-    second.channelorder = {{{1, 2}, {5}}, {{9, 10}, {6}}};
+    second.channels.setChannel({1, 2}, {7, 8}, 5);
+    second.channels.setChannel({9, 10}, {11, 12}, 6);
     app.takeProtocolFile(second, true);
 
     const std::string text = qv::protocolFileText(app.protocolFileInput(1));

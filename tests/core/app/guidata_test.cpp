@@ -84,11 +84,8 @@ TEST(ApplicationStates, EveryResetForgetsTheChannels)
     // A new protocol on the same Tx pair must never carry the channels of the last one.
     const auto withChannels = [](GUIdata& app) {
         app.channelassignment.assign({1, 4}, 12, {{{2, 3}, 5}});
-        app.channelorder = {{{1, 4}, {5}}};
     };
-    const auto forgotten = [](const GUIdata& app) {
-        return app.channelassignment.empty() && app.channelorder.empty();
-    };
+    const auto forgotten = [](const GUIdata& app) { return app.channelassignment.empty(); };
 
     GUIdata app("unused-settings.ini");
     app.insertnewcable({.rightofQV = true});

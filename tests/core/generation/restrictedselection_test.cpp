@@ -4,11 +4,14 @@
 #include <map>
 #include <set>
 
+#include "generation/generationcommit.h"
 #include "generation/geometry.h"
 #include "generation/restrictedselection.h"
 #include "channeltables.h"
 #include "selectionfixture.h"
 #include "switchmatrix2/channelorders.h"
+#include "switchmatrix2/channelplacement.h"
+#include "view/injectionchannels.h"
 
 using qv::Configuration;
 using qv::remote;
@@ -19,11 +22,11 @@ using qvtest::tableOf;
 
 namespace {
 
-RestrictionResult select(DesignView& design, const RestrictionRequest& request,
+RestrictionResult select(DesignView& design,
+                         const RestrictionRequest& request,
                          qv::Progress* progress = nullptr)
 {
-    const qv::SelectionContext context{design.spread, design.channelorder,
-                                       &tableOf(request.channeltype)};
+    const qv::SelectionContext context{design.spread, design.injectionChannels()};
     return qv::getrestricted(design.view, context, request, progress);
 }
 
@@ -61,7 +64,10 @@ TEST(Selection, DropsCandidatesWhoseElectrodesAllServeOneStoredConfiguration)
 {
     const std::vector<KnownCase> cases{
         {"reciprocal", {6, 2, 4, 0}, "Wenner", 1, {{0, 2, 4, 6}}, {2, 4, 6, 8}},
-        {"pole pole inside a pole dipole", {0, remote, 2, 4}, "Pole Pole", 2,
+        {"pole pole inside a pole dipole",
+         {0, remote, 2, 4},
+         "Pole Pole",
+         2,
          {{0, remote, 2, remote}, {2, remote, 0, remote}, {2, remote, 4, remote}},
          {4, remote, 6, remote}},
     };
@@ -156,11 +162,41 @@ DesignView injectionWithTwoPairs()
     return design;
 }
 
+// The channels of an injection's Rx pairs (ids), checked as the instrument needs them: one per
+// pair, all different, and every pair connectable to its channel at once.
+void expectWired(const DesignView& design, const qv::IdPair& tx, const std::vector<qv::IdPair>& rx)
+{
+    const std::vector<int> addresses = qv::switchAddressTable(design.spread);
+    std::vector<qv::RxPair> pairs;
+    std::vector<int> channels;
+    for (const qv::IdPair& pair : rx) {
+        const std::optional<int> channel = design.channels.channelOf(tx, pair);
+        ASSERT_TRUE(channel) << "Tx " << tx[0] << " " << tx[1] << ": Rx " << pair[0] << " "
+                             << pair[1] << " has no channel";
+        channels.push_back(*channel);
+        pairs.push_back({std::min(qv::switchAddressOf(addresses, pair[0]),
+                                  qv::switchAddressOf(addresses, pair[1])),
+                         std::max(qv::switchAddressOf(addresses, pair[0]),
+                                  qv::switchAddressOf(addresses, pair[1]))});
+    }
+    EXPECT_TRUE(qv::placesOnChannels(pairs, channels)) << "Tx " << tx[0] << " " << tx[1];
+}
+
+// The injections of the current view by their ids, each with its Rx pairs.
+std::map<qv::IdPair, std::vector<qv::IdPair>> injectionsOf(const DesignView& design)
+{
+    std::map<qv::IdPair, std::vector<qv::IdPair>> injections;
+    for (const Configuration& configuration : design.view.configsOf(design.view.curshow))
+        if (const auto ids = qv::configurationIds(design.view, design.view.curshow, configuration))
+            injections[ids->tx].push_back(ids->rx);
+    return injections;
+}
+
 TEST(Selection, FourChannelsLetAnInjectionGrowToFourPairsAndRecordNoChannels)
 {
     DesignView design = injectionWithTwoPairs();
-    const qv::ChannelOrder before{{{7, 9}, {1, 2}}};
-    design.channelorder = before;
+    design.channels.assign({7, 9}, 8, {{{1, 2}, 1}});
+    const qv::ChannelAssignment before = design.channels;
     RestrictionRequest request = wide("All Combinations");
     request.existingTxOnly = true;
     request.channeltype = 4;
@@ -170,10 +206,10 @@ TEST(Selection, FourChannelsLetAnInjectionGrowToFourPairsAndRecordNoChannels)
         EXPECT_EQ(configuration[qv::C1], 0.0);
         EXPECT_EQ(configuration[qv::C2], 30.0);
     }
-    EXPECT_EQ(design.channelorder, before);
+    EXPECT_EQ(design.channels, before);
 }
 
-TEST(Selection, EightAndTwelveChannelsRecordOneChannelPerPairInTheInjectionsOrder)
+TEST(Selection, EightAndTwelveChannelsAreAssignedByPairWhenTheSelectionIsAdded)
 {
     for (int channels : {8, 12}) {
         SCOPED_TRACE(channels);
@@ -184,24 +220,15 @@ TEST(Selection, EightAndTwelveChannelsRecordOneChannelPerPairInTheInjectionsOrde
         const RestrictionResult result = select(design, request);
         ASSERT_FALSE(result.selection.empty());
         ASSERT_LE(result.selection.size(), static_cast<std::size_t>(channels - 2));
+        EXPECT_TRUE(design.channels.empty()) << "what is only shown changes no channel";
 
-        // The injection's pairs as switch addresses: the stored ones, then the accepted ones.
-        std::vector<qv::RxPair> pairs{{2, 3}, {4, 5}};
-        for (const Configuration& configuration : result.selection)
-            pairs.push_back({static_cast<int>(configuration[qv::P1] / 2) + 1,
-                             static_cast<int>(configuration[qv::P2] / 2) + 1});
-        const qv::SwitchMatrixResult fit = qv::switchmatrix(channels, pairs, tableOf(channels));
-        ASSERT_EQ(fit.status, 0);
-        std::vector<int> expected;
-        for (const qv::RxPair& pair : pairs) {
-            const auto at = std::find(fit.pairs.begin(), fit.pairs.end(), pair);
-            expected.push_back(fit.channels[static_cast<std::size_t>(at - fit.pairs.begin())]);
-        }
-        ASSERT_EQ(design.channelorder.size(), 1u);
-        EXPECT_EQ(design.channelorder[0].tx, (qv::IdPair{1, 16}));
-        EXPECT_EQ(design.channelorder[0].channels, expected);
-        const std::set<int> distinct(expected.begin(), expected.end());
-        EXPECT_EQ(distinct.size(), pairs.size());
+        const qv::SelectionContext context{design.spread, design.injectionChannels()};
+        qv::commitGeneration(design.view, context, request, result.selection, false);
+        const auto injections = injectionsOf(design);
+        ASSERT_EQ(injections.size(), 1u);
+        EXPECT_EQ(injections.begin()->first, (qv::IdPair{1, 16}));
+        EXPECT_EQ(design.channels.instrumentOf({1, 16}), channels);
+        expectWired(design, {1, 16}, injections.begin()->second);
     }
 }
 
@@ -219,14 +246,18 @@ TEST(Selection, BlockLimitingKeepsEveryInjectionWithinTheChannels)
         ++pairsPerInjection[{configuration[qv::C1], configuration[qv::C2]}];
     for (const auto& [tx, count] : pairsPerInjection)
         EXPECT_LE(count, 8);
-    // Every injection with more than one pair has its channels recorded, one per pair.
-    for (const qv::ChannelOrderItem& item : design.channelorder) {
-        EXPECT_GE(item.channels.size(), 2u);
-        EXPECT_LE(item.channels.size(), 8u);
-    }
+    // Once added, every injection has a channel on every pair, single-pair injections too, and
+    // can be wired.
+    const qv::SelectionContext context{design.spread, design.injectionChannels()};
+    const qv::GenerationCommit commit =
+        qv::commitGeneration(design.view, context, request, result.selection, false);
+    EXPECT_TRUE(commit.unassignable.empty());
+    for (const auto& [tx, rx] : injectionsOf(design))
+        expectWired(design, tx, rx);
 }
 
-// --- Views ----------------------------------------------------------------------------------------
+// --- Views
+// ----------------------------------------------------------------------------------------
 
 TEST(Selection, ASingleBoreholeViewSelectsPositionsInTheHole)
 {

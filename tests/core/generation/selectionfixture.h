@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "common/progress.h"
+#include "protocol/channelassignment.h"
+#include "protocol/protocolfile.h"
 #include "spread/spread.h"
 #include "spreadprobe.h"
 #include "switchmatrix2/channelorders.h"
+#include "view/injectionchannels.h"
 #include "view/visualmodel.h"
 
 // A spread with its design view, as the selection tests need them.
@@ -51,9 +54,16 @@ struct DesignView {
         view.databuild = std::move(configurations);
         view.adddatabuildtoearth(array);
     }
+    // The protocol's channels with what assigning them needs.
+    qv::InjectionChannels injectionChannels()
+    {
+        static const qv::ChannelTestList eight = qv::makeEightTestList();
+        static const qv::ChannelTestList twelve = qv::makeTwelveTestList();
+        return {channels, qv::switchAddressTable(spread), {&eight, &twelve}};
+    }
     qv::Spread spread;
     qv::VisualModel view;
-    qv::ChannelOrder channelorder;
+    qv::ChannelAssignment channels;
 };
 
 // Counts what a run reports and asks for a stop at the chosen question.

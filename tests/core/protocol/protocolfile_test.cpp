@@ -13,20 +13,21 @@ using qv::DatasetEntry;
 
 namespace {
 
-const char* const exampleText = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                "<Protocol>\n"
-                                "\t<Name>P</Name>\n"
-                                "\t<Description>D</Description>\n"
-                                "\t<SpreadFile>S.xml</SpreadFile>\n"
-                                "\t<Arraycode>11</Arraycode>\n"
-                                "\t<Sequence>\n"
-                                "\t\t<Measure>\n"
-                                "\t\t\t<Tx>1 4</Tx>\n"
-                                "\t\t\t<Rx>2 3<Channel>1</Channel></Rx>\n"
-                                "\t\t\t<Rx>5 6<Channel>2</Channel></Rx>\n"
-                                "\t\t</Measure>\n"
-                                "\t</Sequence>\n"
-                                "</Protocol>";
+const char* const exampleText =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<Protocol>\n"
+    "\t<Name>P</Name>\n"
+    "\t<Description>D</Description>\n"
+    "\t<SpreadFile>S.xml</SpreadFile>\n"
+    "\t<Arraycode>11</Arraycode>\n"
+    "\t<Sequence>\n"
+    "\t\t<Measure>\n"
+    "\t\t\t<Tx>1 4</Tx>\n"
+    "\t\t\t<Rx>2 3<Channel>1</Channel></Rx>\n"
+    "\t\t\t<Rx>5 6<Channel>2</Channel></Rx>\n"
+    "\t\t</Measure>\n"
+    "\t</Sequence>\n"
+    "</Protocol>";
 
 std::vector<int> ascendingAddresses(int count)
 {
@@ -51,7 +52,7 @@ std::string write(const qv::ProtocolFileContent& content, std::vector<int> table
     input.spreadfilenames = content.spreadfiles;
     input.arraycode = content.arraycode.value_or(-1);
     input.dataset = &content.dataset;
-    input.channelorder = &content.channelorder;
+    input.channels = &content.channels;
     input.switchaddresses = std::move(table);
     return qv::protocolFileText(input);
 }
@@ -59,9 +60,10 @@ std::string write(const qv::ProtocolFileContent& content, std::vector<int> table
 TEST(ProtocolFile, WritesTheExampleExactly)
 {
     const Dataset dataset{{{1, 4}, {2, 3, 5, 6}, {{2, 3}, {5, 6}}}};
-    const qv::ChannelOrder channels{{{1, 4}, {1, 2}}};
-    qv::ProtocolFileInput input{"P", "D", {"S.xml"}, 11, &dataset, &channels,
-                                ascendingAddresses(6)};
+    qv::ChannelAssignment channels;
+    channels.assign({1, 4}, 8, {{{2, 3}, 1}, {{5, 6}, 2}});
+    qv::ProtocolFileInput input{
+        "P", "D", {"S.xml"}, 11, &dataset, &channels, ascendingAddresses(6)};
     EXPECT_EQ(qv::protocolFileText(input), exampleText);
 }
 
@@ -74,14 +76,15 @@ TEST(ProtocolFile, ReadsTheExampleAndWritesTheSameBytes)
     EXPECT_EQ(content.arraycode, 11);
     ASSERT_EQ(content.dataset.size(), 1u);
     EXPECT_EQ(content.dataset[0], (DatasetEntry{{1, 4}, {2, 3, 5, 6}, {{2, 3}, {5, 6}}}));
-    EXPECT_EQ(content.channelorder, (qv::ChannelOrder{{{1, 4}, {1, 2}}}));
+    EXPECT_EQ(content.channels.channelsOf({1, 4}),
+              (std::vector<qv::ChannelAssignment::PairChannel>{{{2, 3}, 1}, {{5, 6}, 2}}));
     EXPECT_EQ(write(content, ascendingAddresses(6)), exampleText);
 }
 
 TEST(ProtocolFile, EmptySequenceIsWrittenOnTwoLines)
 {
     const Dataset dataset;
-    const qv::ChannelOrder channels;
+    const qv::ChannelAssignment channels;
     const std::string text = qv::protocolFileText({"P", "", {}, -1, &dataset, &channels, {}});
     EXPECT_NE(text.find("\t<Description></Description>\n"), std::string::npos);
     EXPECT_NE(text.find("\t<Sequence>\n\t</Sequence>\n</Protocol>"), std::string::npos);
@@ -94,7 +97,7 @@ TEST(ProtocolFile, EmptySequenceIsWrittenOnTwoLines)
 TEST(ProtocolFile, RxPairsFollowTheSwitchOrderAndTxNeverChanges)
 {
     const Dataset dataset{{{4, 1}, {3, 2}, {{3, 2}}}, {{7, 8}, {0, 5}, {{5, 0}}}};
-    const qv::ChannelOrder none;
+    const qv::ChannelAssignment none;
     // Electrode 3 sits on address 40, electrode 2 on 10; a remote electrode counts as address 0.
     const std::string text =
         qv::protocolFileText({"P", "", {}, 1, &dataset, &none, {1, 10, 40, 4, 5, 6, 7, 8}});
@@ -102,53 +105,105 @@ TEST(ProtocolFile, RxPairsFollowTheSwitchOrderAndTxNeverChanges)
     EXPECT_NE(text.find("<Rx>0 5</Rx>"), std::string::npos);
 }
 
-TEST(ProtocolFile, ChannelsGoByPosition)
+TEST(ProtocolFile, ChannelsStayWithTheirOwnPairs)
 {
     const qv::ProtocolFileContent partly = read(R"(<Protocol><Name>P</Name><Sequence><Measure>
         <Tx>1 2</Tx><Rx>3 4</Rx><Rx>5 6<Channel>7</Channel></Rx><Rx>7 8<Channel>x</Channel></Rx>
         </Measure></Sequence></Protocol>)");
-    ASSERT_EQ(partly.channelorder.size(), 1u);
-    EXPECT_EQ(partly.channelorder[0].channels, (std::vector<int>{7}));
+    EXPECT_EQ(partly.channels.channelsOf({1, 2}),
+              (std::vector<qv::ChannelAssignment::PairChannel>{{{5, 6}, 7}}));
     const std::string text = write(partly, ascendingAddresses(8));
-    EXPECT_NE(text.find("<Rx>3 4<Channel>7</Channel></Rx>\n\t\t\t<Rx>5 6</Rx>"), std::string::npos);
+    EXPECT_NE(text.find("<Rx>3 4</Rx>\n\t\t\t<Rx>5 6<Channel>7</Channel></Rx>\n\t\t\t<Rx>7 8</Rx>"),
+              std::string::npos)
+        << text;
 
-    // Of several items for one Tx pair the last long enough one decides, and a repeated Rx pair
-    // takes the channel of its first place.
-    const Dataset dataset{{{1, 2}, {3, 4, 5, 6}, {{3, 4}, {5, 6}, {3, 4}}}};
-    const qv::ChannelOrder channels{{{1, 2}, {1, 2, 3}}, {{2, 1}, {9, 9, 9}}, {{1, 2}, {5}}};
+    // The Tx pair in the other order is another injection; a repeated Rx pair is the same pair.
+    const Dataset dataset{{{1, 2}, {3, 4, 5, 6}, {{3, 4}, {5, 6}, {4, 3}}},
+                          {{2, 1}, {3, 4}, {{3, 4}}}};
+    qv::ChannelAssignment channels;
+    channels.assign({1, 2}, 8, {{{3, 4}, 5}, {{5, 6}, 2}});
+    channels.assign({2, 1}, 12, {{{3, 4}, 9}});
     const std::string chosen =
         qv::protocolFileText({"P", "", {}, 1, &dataset, &channels, ascendingAddresses(6)});
     EXPECT_NE(chosen.find("<Rx>3 4<Channel>5</Channel></Rx>\n\t\t\t<Rx>5 6<Channel>2</Channel>"
                           "</Rx>\n\t\t\t<Rx>3 4<Channel>5</Channel></Rx>"),
               std::string::npos)
         << chosen;
+    EXPECT_NE(chosen.find("<Tx>2 1</Tx>\n\t\t\t<Rx>3 4<Channel>9</Channel></Rx>"),
+              std::string::npos)
+        << chosen;
 }
 
 // One injection whose Rx pairs sit in several entries (as after opening a file that has a Measure
-// per Rx pair): each pair keeps the channel of its place in the injection, through saving and
-// reading back any number of times.
+// per Rx pair): each pair keeps its own channel through saving and reading back any number of
+// times, whatever the order of the entries.
 TEST(ProtocolFile, ChannelsOfAnInjectionSpreadOverEntriesSurviveSavingAndReading)
 {
-    const Dataset dataset{{{1, 4}, {2, 3}, {{2, 3}}},
-                          {{5, 8}, {6, 7}, {{6, 7}}},
-                          {{1, 4}, {5, 6, 2, 3}, {{5, 6}, {2, 3}}}};
-    // The design view records one list for the injection 1 4: 2 3 on channel 3, 5 6 on 7.
-    const qv::ChannelOrder channels{{{1, 4}, {3, 7}}, {{5, 8}, {1}}};
+    Dataset dataset{
+        {{1, 4}, {2, 3}, {{2, 3}}}, {{5, 8}, {6, 7}, {{6, 7}}}, {{1, 4}, {5, 6}, {{5, 6}}}};
+    qv::ChannelAssignment channels;
+    channels.assign({1, 4}, 8, {{{2, 3}, 3}, {{5, 6}, 7}});
+    channels.assign({5, 8}, 8, {{{6, 7}, 1}});
     const std::string text =
         qv::protocolFileText({"P", "", {}, 1, &dataset, &channels, ascendingAddresses(8)});
     EXPECT_NE(text.find("<Tx>1 4</Tx>\n\t\t\t<Rx>2 3<Channel>3</Channel></Rx>\n"
                         "\t\t</Measure>\n\t\t<Measure>\n\t\t\t<Tx>5 8</Tx>\n"
                         "\t\t\t<Rx>6 7<Channel>1</Channel></Rx>\n"
                         "\t\t</Measure>\n\t\t<Measure>\n\t\t\t<Tx>1 4</Tx>\n"
-                        "\t\t\t<Rx>5 6<Channel>7</Channel></Rx>\n"
-                        "\t\t\t<Rx>2 3<Channel>3</Channel></Rx>"),
+                        "\t\t\t<Rx>5 6<Channel>7</Channel></Rx>"),
               std::string::npos)
         << text;
 
     const qv::ProtocolFileContent content = read(text);
     EXPECT_EQ(content.dataset, dataset);
-    EXPECT_EQ(content.channelorder, (qv::ChannelOrder{{{1, 4}, {3, 7, 3}}, {{5, 8}, {1}}}));
+    EXPECT_EQ(content.channels, channels);
     EXPECT_EQ(write(content, ascendingAddresses(8)), text);
+
+    // Reordered, as the optimiser or the split into start and end part do: the same channels.
+    std::swap(dataset[0], dataset[2]);
+    const std::string reordered =
+        qv::protocolFileText({"P", "", {}, 1, &dataset, &channels, ascendingAddresses(8)});
+    EXPECT_NE(reordered.find("<Tx>1 4</Tx>\n\t\t\t<Rx>5 6<Channel>7</Channel></Rx>"),
+              std::string::npos);
+    EXPECT_NE(reordered.find("<Tx>1 4</Tx>\n\t\t\t<Rx>2 3<Channel>3</Channel></Rx>"),
+              std::string::npos);
+}
+
+// A Spread file whose ids are not its electrodes' places: the file names the Spread file's ids,
+// and reading it translates them back, so a file read and written again is the same file.
+TEST(ProtocolFile, WritesTheSpreadFilesOwnIds)
+{
+    const struct {
+        const char* what;
+        std::vector<int> fileIds;
+    } spreads[] = {
+        {"ids from 101", {101, 102, 103, 104, 105, 106}},
+        {"reversed ids", {6, 5, 4, 3, 2, 1}},
+        {"gaps in the ids", {1, 2, 10, 11, 30, 31}},
+    };
+    const Dataset dataset{{{1, 4}, {2, 3}, {{2, 3}}}, {{6, 0}, {0, 5}, {{0, 5}}}};
+    qv::ChannelAssignment channels;
+    channels.assign({1, 4}, 8, {{{2, 3}, 1}});
+    for (const auto& spread : spreads) {
+        SCOPED_TRACE(spread.what);
+        qv::ProtocolFileInput input{
+            "P", "D", {}, 11, &dataset, &channels, ascendingAddresses(6), spread.fileIds};
+        const std::string text = qv::protocolFileText(input);
+        const auto id = [&](int k) { return std::to_string(spread.fileIds[k - 1]); };
+        EXPECT_NE(text.find("<Tx>" + id(1) + " " + id(4) + "</Tx>\n\t\t\t<Rx>" + id(2) + " " + id(3)
+                            + "<Channel>1</Channel></Rx>"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("<Tx>" + id(6) + " 0</Tx>"), std::string::npos) << "0 stays remote";
+
+        qv::ProtocolFileContent content = read(text, &spread.fileIds);
+        EXPECT_EQ(content.dataset, dataset);
+        EXPECT_EQ(content.channels, channels);
+        qv::ProtocolFileInput again = input;
+        again.dataset = &content.dataset;
+        again.channels = &content.channels;
+        EXPECT_EQ(qv::protocolFileText(again), text);
+    }
 }
 
 TEST(ProtocolFile, TranslatesIdsIntoSpreadPositionsAndDropsUnknownOnes)
@@ -165,7 +220,6 @@ TEST(ProtocolFile, TranslatesIdsIntoSpreadPositionsAndDropsUnknownOnes)
     ASSERT_EQ(translated.dataset.size(), 2u);
     EXPECT_EQ(translated.dataset[0], (DatasetEntry{{5, 0}, {1, 16}, {{1, 16}}}));
     EXPECT_EQ(translated.dataset[1].rxset, (std::vector<int>{3, 4, 5}));
-    EXPECT_EQ(translated.channelorder.size(), 2u);
     EXPECT_EQ(translated.dropped.unknownIds, 1u);
     EXPECT_EQ(translated.dropped.unreadable, 0u);
     EXPECT_EQ(qv::droppedMeasuresText(translated.dropped),
@@ -200,7 +254,8 @@ TEST(ProtocolFile, UnreadableMeasuresAreDroppedAndTheRestIsRead)
     ASSERT_EQ(content.dataset.size(), 2u);
     EXPECT_EQ(content.dataset[0], (DatasetEntry{{1, 2}, {3, 4}, {{3, 4}}}));
     EXPECT_EQ(content.dataset[1].tx, (qv::IdPair{5, 6}));
-    EXPECT_EQ(content.channelorder[1].channels, (std::vector<int>{12, 1}));
+    EXPECT_EQ(content.channels.channelsOf({5, 6}),
+              (std::vector<qv::ChannelAssignment::PairChannel>{{{3, 4}, 12}, {{7, 8}, 1}}));
     EXPECT_EQ(content.dropped.unreadable, 12u);
     EXPECT_EQ(content.dropped.unknownIds, 0u);
     EXPECT_EQ(qv::droppedMeasuresText(content.dropped),
@@ -239,9 +294,9 @@ TEST(ProtocolFile, MeasuresThatMeasureNothingAreUnreadable)
 TEST(ProtocolFile, EscapedNamesReadBackUnchanged)
 {
     const Dataset dataset;
-    const qv::ChannelOrder channels;
-    const std::string text = qv::protocolFileText(
-        {"a < b & c", "x > y", {"S&T.xml"}, 3, &dataset, &channels, {}});
+    const qv::ChannelAssignment channels;
+    const std::string text =
+        qv::protocolFileText({"a < b & c", "x > y", {"S&T.xml"}, 3, &dataset, &channels, {}});
     EXPECT_NE(text.find("<Name>a &lt; b &amp; c</Name>"), std::string::npos);
     const qv::ProtocolFileContent content = read(text);
     EXPECT_EQ(content.name, "a < b & c");
@@ -267,8 +322,10 @@ TEST(ProtocolFile, ElementsAreFoundWhereverTheyStand)
     const qv::ProtocolFileContent content = read(text);
     EXPECT_EQ(content.dataset, (Dataset{DatasetEntry{{1, 2}, {3, 4}, {{3, 4}}},
                                         DatasetEntry{{5, 6}, {7, 8, 9, 10}, {{7, 8}, {9, 10}}}}));
-    EXPECT_EQ(content.channelorder,
-              (qv::ChannelOrder{{{1, 2}, {2}}, {{5, 6}, {4}}}));
+    EXPECT_EQ(content.channels.channelsOf({1, 2}),
+              (std::vector<qv::ChannelAssignment::PairChannel>{{{3, 4}, 2}}));
+    EXPECT_EQ(content.channels.channelsOf({5, 6}),
+              (std::vector<qv::ChannelAssignment::PairChannel>{{{9, 10}, 4}}));
     EXPECT_EQ(content.name, "first");
     EXPECT_FALSE(content.description.has_value());
     EXPECT_EQ(content.arraycode, 7);
@@ -278,8 +335,8 @@ TEST(ProtocolFile, ElementsAreFoundWhereverTheyStand)
 TEST(ProtocolFile, TextThatIsNoProtocolFileReadsAsNothing)
 {
     for (const std::string text :
-         {"", "<Spread></Spread>", "<Spread/>", "<Protocol><Sequence></Protocol>", "<Protocol>", "just text",
-          "<Protocol/><Protocol/>"}) {
+         {"", "<Spread></Spread>", "<Spread/>", "<Protocol><Sequence></Protocol>", "<Protocol>",
+          "just text", "<Protocol/><Protocol/>"}) {
         EXPECT_FALSE(qv::xmltodata(text, nullptr).has_value()) << text;
     }
     // Windows-1252 bytes under a UTF-8 declaration, as older tools wrote them.
@@ -336,7 +393,7 @@ TEST(ProtocolFile, ReadReportsItsProgressAndStopsWhenAsked)
     Dataset dataset;
     for (int k = 0; k < 40000; ++k)
         dataset.push_back(DatasetEntry{{1, 2}, {3, 4}, {{3, 4}}});
-    const qv::ChannelOrder channels;
+    const qv::ChannelAssignment channels;
     const std::string text = qv::protocolFileText({"P", "D", {}, 3, &dataset, &channels, {}});
     ASSERT_GT(text.size(), 2u << 20) << "read in more than one slice";
 

@@ -34,7 +34,7 @@ TEST(OptimisedSelection, ChoosesNewMeasurementsThatFitTheChannelsInjectionByInje
     qvtest::DesignView design(qvtest::addressedLine(16));
     // A stored Wenner point: the base set; its four electrodes are not chosen again.
     design.store({{0.0, 2.0, 4.0, 6.0}}, "Wenner");
-    const qv::SelectionContext context{design.spread, design.channelorder, &tableOf(8)};
+    const qv::SelectionContext context{design.spread, design.injectionChannels()};
     qv::ResolutionCache cache;
     qvtest::RecordingProgress progress;
     const qv::RestrictionRequest request = optimisedRequest(8);
@@ -72,24 +72,24 @@ TEST(OptimisedSelection, ChoosesNewMeasurementsThatFitTheChannelsInjectionByInje
         EXPECT_LE(pairs.size(), 8u);
         EXPECT_EQ(qv::switchmatrix(8, pairs, tableOf(8)).status, 0);
     }
-    // The channel order has a channel list for each injection that holds more than one pair.
-    for (const auto& [tx, pairs] : injections)
-        if (pairs.size() > 1) {
-            const auto found =
-                std::find_if(design.channelorder.begin(), design.channelorder.end(),
-                             [&](const qv::ChannelOrderItem& item) {
-                                 return item.tx[0] == static_cast<int>(tx.first / 2) + 1
-                                        && item.tx[1] == static_cast<int>(tx.second / 2) + 1;
-                             });
-            ASSERT_NE(found, design.channelorder.end());
-            EXPECT_EQ(found->channels.size(), pairs.size());
+    // Committed, every pair of every injection reads on its own channel of the 8.
+    qv::commitGeneration(design.view, context, request, result.selection, false);
+    for (const auto& [tx, pairs] : injections) {
+        const qv::IdPair ids{static_cast<int>(tx.first / 2) + 1, static_cast<int>(tx.second / 2) + 1};
+        EXPECT_EQ(design.channels.instrumentOf(ids), 8);
+        std::set<int> used;
+        for (const qv::RxPair& rx : pairs) {
+            const std::optional<int> channel = design.channels.channelOf(ids, {rx[0], rx[1]});
+            ASSERT_TRUE(channel.has_value());
+            EXPECT_TRUE(used.insert(*channel).second);
         }
+    }
 }
 
 TEST(OptimisedSelection, KeepsToTheThresholdsAndRaisesTheResolutionAboveAStandardArray)
 {
     qvtest::DesignView design(qvtest::addressedLine(16));
-    const qv::SelectionContext context{design.spread, design.channelorder, nullptr};
+    const qv::SelectionContext context{design.spread, design.injectionChannels()};
     qv::ResolutionCache cache;
     qv::RestrictionRequest request = optimisedRequest(0);
     request.topThreshold = 200.0;
@@ -119,7 +119,7 @@ TEST(OptimisedSelection, KeepsToTheThresholdsAndRaisesTheResolutionAboveAStandar
 TEST(OptimisedSelection, StopGivesNothingAndBoreholeViewsGiveNothing)
 {
     qvtest::DesignView design(qvtest::addressedLine(12));
-    const qv::SelectionContext context{design.spread, design.channelorder, nullptr};
+    const qv::SelectionContext context{design.spread, design.injectionChannels()};
     qv::ResolutionCache cache;
     for (long long question : {1, 40, 400}) {
         qvtest::RecordingProgress stop(question);
@@ -131,7 +131,7 @@ TEST(OptimisedSelection, StopGivesNothingAndBoreholeViewsGiveNothing)
     qvtest::DesignView hole(qvtest::lineWithBorehole(8));
     hole.view.showView(hole.view.showlist.back());
     ASSERT_NE(hole.view.curshow.kind, qv::ViewKind::Surface);
-    const qv::SelectionContext holeContext{hole.spread, hole.channelorder, nullptr};
+    const qv::SelectionContext holeContext{hole.spread, hole.injectionChannels()};
     EXPECT_TRUE(qv::optimisedSelection(hole.view, holeContext, optimisedRequest(0), 10, cache)
                     .selection.empty());
 }

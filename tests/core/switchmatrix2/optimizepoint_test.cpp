@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "switchmatrix2/channelorders.h"
+#include "switchmatrix2/channelplacement.h"
 #include "switchmatrix2/optimizepoint.h"
 
 using qv::ChannelTestList;
@@ -132,7 +133,10 @@ TEST_P(CandidateRules, CandidatesKeepToOneSideAndFitTheMatrix)
                 continue;
             ASSERT_LT(next, found.size());
             EXPECT_EQ(offered[next], std::make_pair(a, b));
-            EXPECT_EQ(found[next].channels, fit.hasAssignment ? fit.channels : std::vector<int>{});
+            // Each channel by its pair: the measured pairs in their order, then the candidate.
+            EXPECT_EQ(found[next].channels, fit.hasAssignment
+                                                ? qv::channelsInPairOrder(pairs, fit).value()
+                                                : std::vector<int>{});
             ++next;
         }
     }
@@ -187,7 +191,7 @@ TEST(CandidateRules, SameAnswersAsAskingForEveryPair)
                 pairs.push_back(pair);
                 const qv::SwitchMatrixResult fit = qv::switchmatrix(channels, pairs, *search.table);
                 if (fit.status == 0)
-                    expected.push_back({r, q, fit.channels});
+                    expected.push_back({r, q, qv::channelsInPairOrder(pairs, fit).value()});
             }
         }
         EXPECT_EQ(qv::optimizepoint(search), expected);

@@ -6,12 +6,14 @@
 
 #include "common/numbertext.h"
 #include "generation/geometry.h"
+#include "protocol/protocolfile.h"
 #include "switchmatrix2/channelorders.h"
+#include "switchmatrix2/channelplacement.h"
 #include "view/optimizedpoints.h"
 #include "view/visualmodel.h"
 #include "viewprobe.h"
 
-using qv::ChannelOrder;
+using qv::ChannelAssignment;
 using qv::Configuration;
 using qv::Dataset;
 using qv::OptimizedPoints;
@@ -68,7 +70,7 @@ TEST(OptimizedPoints, CandidatesJoinTheInjectionWithItsChannelRecord)
 {
     const DesignView design(qvtest::surfaceLine(20), surfaceInjection());
     const std::optional<OptimizedPoints> points =
-        qv::findOptimizedPoints(design.view, design.spread, design.injectionRequest());
+        qv::findOptimizedPoints(design.view, design.injectionRequest());
     ASSERT_TRUE(points);
     ASSERT_FALSE(points->candidates.empty());
     ASSERT_EQ(points->coordinates.size(), points->candidates.size());
@@ -84,9 +86,22 @@ TEST(OptimizedPoints, CandidatesJoinTheInjectionWithItsChannelRecord)
         EXPECT_LT(candidate[qv::P1], candidate[qv::P2]);
         EXPECT_EQ(points->coordinates[k][0], qv::findlateral(candidate));
         EXPECT_EQ(points->coordinates[k][1], qv::finddepth(candidate));
-        EXPECT_EQ(points->channelrecords[k].tx, (qv::IdPair{3, 12}));
-        EXPECT_EQ(points->channelrecords[k].channels.size(), 4u);
+        // Each channel with its pair: the three measured ones and the candidate's, wirable as
+        // they stand.
+        const std::vector<ChannelAssignment::PairChannel>& record = points->channelrecords[k];
+        ASSERT_EQ(record.size(), 4u);
+        EXPECT_EQ(record[0].rx, (qv::IdPair{5, 6}));
+        EXPECT_EQ(record[3].rx, (qv::IdPair{static_cast<int>(candidate[qv::P1] / 2) + 1,
+                                            static_cast<int>(candidate[qv::P2] / 2) + 1}));
+        std::vector<RxPair> pairs;
+        std::vector<int> channels;
+        for (const ChannelAssignment::PairChannel& pair : record) {
+            pairs.push_back({std::min(pair.rx[0], pair.rx[1]), std::max(pair.rx[0], pair.rx[1])});
+            channels.push_back(pair.channel);
+        }
+        EXPECT_TRUE(qv::placesOnChannels(pairs, channels));
     }
+    EXPECT_EQ(points->tx, (qv::IdPair{3, 12}));
     // A measured pair is not offered again; pairs in the three gaps are.
     const auto offered = [&](int p1, int p2) {
         const Configuration c{c1, positionOfId(p1), positionOfId(p2), c2};
@@ -109,7 +124,7 @@ TEST(OptimizedPoints, AnInjectionFillingTwelveChannelsTakesNoMore)
         injection.rxpairs.push_back({p, p + 1});
     const DesignView design(qvtest::surfaceLine(24), {injection});
     const std::optional<OptimizedPoints> points =
-        qv::findOptimizedPoints(design.view, design.spread, design.injectionRequest());
+        qv::findOptimizedPoints(design.view, design.injectionRequest());
     ASSERT_TRUE(points);
     EXPECT_TRUE(points->candidates.empty());
     EXPECT_EQ(qv::optimizedPointsStatus(*points),
@@ -120,12 +135,11 @@ TEST(OptimizedPoints, AnInjectionFillingTwelveChannelsTakesNoMore)
 TEST(OptimizedPoints, NothingIsSearchedForARemotePotentialElectrodeOrAPairView)
 {
     const DesignView remoteRx(qvtest::surfaceLine(12), {{{3, 8}, {}, {{0, 5}, {5, 6}}}});
-    EXPECT_FALSE(
-        qv::findOptimizedPoints(remoteRx.view, remoteRx.spread, remoteRx.injectionRequest()));
+    EXPECT_FALSE(qv::findOptimizedPoints(remoteRx.view, remoteRx.injectionRequest()));
 
     DesignView pair(qvtest::boreholesAtBothEnds(8), {{{2, 5}, {}, {{17, 18}}}});
     pair.view.curshow = ViewAddress::pair(1, 0);
-    EXPECT_FALSE(qv::findOptimizedPoints(pair.view, pair.spread, pair.injectionRequest()));
+    EXPECT_FALSE(qv::findOptimizedPoints(pair.view, pair.injectionRequest()));
 }
 
 // Borehole 1L holds ids 1 to 8 (addresses 1 to 8), borehole 1R ids 17 to 24 (addresses 41 to 48).
@@ -150,14 +164,22 @@ TEST(OptimizedPoints, CrossHolePairsOfTheInjectionTakeChannelsInABoreholeView)
     ASSERT_TRUE(search);
     EXPECT_EQ(search->existing, (std::vector<RxPair>{{3, 4}, {41, 42}, {42, 43}, {43, 44}}));
 
-    const std::optional<OptimizedPoints> points =
-        qv::findOptimizedPoints(design.view, design.spread, request);
+    const std::optional<OptimizedPoints> points = qv::findOptimizedPoints(design.view, request);
     ASSERT_TRUE(points);
     ASSERT_FALSE(points->candidates.empty());
-    for (const qv::ChannelOrderItem& record : points->channelrecords) {
-        EXPECT_EQ(record.tx, (qv::IdPair{2, 5}));
-        EXPECT_EQ(record.channels.size(), 5u);  // the in-hole pair, three across, the candidate
-    }
+    EXPECT_EQ(points->tx, (qv::IdPair{2, 5}));
+    for (const std::vector<ChannelAssignment::PairChannel>& record : points->channelrecords)
+        EXPECT_EQ(record.size(), 5u);  // the in-hole pair, three across, the candidate
+}
+
+TEST(OptimizedPoints, PointsOfSeveralInjectionsHaveNoneToAddTo)
+{
+    const DesignView design(qvtest::surfaceLine(20), surfaceInjection());
+    OptimizeRequest request = design.injectionRequest();
+    request.highlighted.push_back(
+        {positionOfId(1), positionOfId(5), positionOfId(6), positionOfId(12)});
+    EXPECT_FALSE(qv::optimizeSearchInput(design.view, request));
+    EXPECT_FALSE(qv::findOptimizedPoints(design.view, request));
 }
 
 TEST(OptimizedPoints, CrossHolePairsCanFillTheChannels)
@@ -165,7 +187,7 @@ TEST(OptimizedPoints, CrossHolePairsCanFillTheChannels)
     DesignView design(qvtest::boreholesAtBothEnds(8), crossHoleInjection(11));
     design.view.curshow = ViewAddress::borehole(0);
     const std::optional<OptimizedPoints> points =
-        qv::findOptimizedPoints(design.view, design.spread, design.injectionRequest());
+        qv::findOptimizedPoints(design.view, design.injectionRequest());
     ASSERT_TRUE(points);
     EXPECT_TRUE(points->candidates.empty());
 }
@@ -216,7 +238,7 @@ TEST(OptimizedPoints, AddingRecordsChannelsAndNamesTheArrayByPosition)
 {
     DesignView design(qvtest::surfaceLine(20), surfaceInjection());
     const std::optional<OptimizedPoints> points =
-        qv::findOptimizedPoints(design.view, design.spread, design.injectionRequest());
+        qv::findOptimizedPoints(design.view, design.injectionRequest());
     ASSERT_TRUE(points);
     const auto gradient =
         std::find_if(points->candidates.begin(), points->candidates.end(), qv::isGradientPoint);
@@ -228,23 +250,47 @@ TEST(OptimizedPoints, AddingRecordsChannelsAndNamesTheArrayByPosition)
         return static_cast<std::size_t>(at - points->candidates.begin());
     };
 
-    ChannelOrder channelorder{{{7, 9}, {1}}, {{12, 3}, {4, 2, 1}}};
-    ASSERT_TRUE(qv::addpointtoearth(design.view, channelorder, *points, indexOf(gradient)));
+    static const qv::ChannelTestList eight = qv::makeEightTestList();
+    ChannelAssignment channels;
+    channels.assign({7, 9}, 8, {{{1, 2}, 1}});
+    channels.assign({12, 3}, 12, {{{4, 5}, 4}});
+    const qv::InjectionChannels injection{
+        channels, qv::switchAddressTable(design.spread), {&eight, &twelve()}};
+    ASSERT_TRUE(qv::addpointtoearth(design.view, injection, *points, indexOf(gradient)));
     EXPECT_EQ(design.view.spearconfigs.back(), *gradient);
     EXPECT_EQ(design.view.arraytype, qv::arraycode("Multiple Gradient"));
-    EXPECT_EQ(channelorder,
-              (ChannelOrder{{{7, 9}, {1}}, points->channelrecords[indexOf(gradient)]}));
+    ChannelAssignment expected;
+    expected.assign({7, 9}, 8, {{{1, 2}, 1}});
+    expected.assign({12, 3}, 12, {{{4, 5}, 4}});
+    expected.assign({3, 12}, 12, points->channelrecords[indexOf(gradient)]);
+    EXPECT_EQ(channels, expected) << "the injection takes the search's channels, pair by pair";
     EXPECT_TRUE(design.view.databuild.empty());
 
-    ASSERT_TRUE(qv::addpointtoearth(design.view, channelorder, *points, indexOf(dipole)));
+    // Taken from a 4-channel search, a point leaves the injection its instrument and the whole
+    // injection is assigned afresh, the new pair included.
+    std::optional<OptimizedPoints> fourChannels =
+        qv::findOptimizedPoints(design.view, design.injectionRequest());
+    ASSERT_TRUE(fourChannels);
+    ASSERT_FALSE(fourChannels->candidates.empty());
+    fourChannels->channels = 4;
+    const auto another = std::find_if(
+        fourChannels->candidates.begin(), fourChannels->candidates.end(),
+        [&](const Configuration& c) { return c != *dipole && qv::isGradientPoint(c); });
+    ASSERT_NE(another, fourChannels->candidates.end());
+    ASSERT_TRUE(
+        qv::addpointtoearth(design.view, injection, *fourChannels,
+                            static_cast<std::size_t>(another - fourChannels->candidates.begin())));
+    EXPECT_EQ(channels.instrumentOf({3, 12}), 12);
+    EXPECT_EQ(channels.channelsOf({3, 12}).size(), 5u) << "the new pair has a channel too";
+
+    ASSERT_TRUE(qv::addpointtoearth(design.view, injection, *points, indexOf(dipole)));
     EXPECT_EQ(design.view.spearconfigs.back(), *dipole);
     EXPECT_EQ(design.view.arraytype, qv::generalArrayCode);  // a second array type: general
     EXPECT_EQ(qv::addedPointArrayName(*dipole), std::string("Dipole Dipole"));
-    EXPECT_EQ(design.view.spearconfigs.size(), 5u);
+    EXPECT_EQ(design.view.spearconfigs.size(), 6u);
 
-    EXPECT_FALSE(
-        qv::addpointtoearth(design.view, channelorder, *points, points->candidates.size()));
-    EXPECT_EQ(design.view.spearconfigs.size(), 5u);
+    EXPECT_FALSE(qv::addpointtoearth(design.view, injection, *points, points->candidates.size()));
+    EXPECT_EQ(design.view.spearconfigs.size(), 6u);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/numbertext.h"
+#include "protocol/protocolfile.h"
+#include "switchmatrix2/channelorders.h"
+#include "switchmatrix2/channelplacement.h"
 #include "view/pointselection.h"
 #include "view/visualmodel.h"
 #include "viewprobe.h"
@@ -31,15 +34,15 @@ struct SurfaceFixture : ::testing::Test {
 };
 
 const std::vector<Configuration> shapes{
-    {0, 2, 4, 10},                               // 0
-    {2, 4, 6, 12},                               // 1: 0 moved by 2
-    {0, 6, 8, 10},                               // 2: the current electrodes of 0, mirrored
-    {4, 10, 12, 14},                             // 3: 2 moved by 4
-    {4, 6, 8, 14},                               // 4: 0 moved by 4
-    {0, 2, 6, 10},                               // 5: the current electrodes of 0
-    {6, 8, 10, 12},                              // 6: nothing of 0
-    {6.000004, 8.000001, 10.0, 16.000002},       // 7: 0 moved by 6 to 5 decimals
-    {6.00001, 8, 10, 16},                        // 8: not a move of 0 to 5 decimals
+    {0, 2, 4, 10},                          // 0
+    {2, 4, 6, 12},                          // 1: 0 moved by 2
+    {0, 6, 8, 10},                          // 2: the current electrodes of 0, mirrored
+    {4, 10, 12, 14},                        // 3: 2 moved by 4
+    {4, 6, 8, 14},                          // 4: 0 moved by 4
+    {0, 2, 6, 10},                          // 5: the current electrodes of 0
+    {6, 8, 10, 12},                         // 6: nothing of 0
+    {6.000004, 8.000001, 10.0, 16.000002},  // 7: 0 moved by 6 to 5 decimals
+    {6.00001, 8, 10, 16},                   // 8: not a move of 0 to 5 decimals
 };
 
 TEST_F(SurfaceFixture, FiveClicksOnOnePointRunThroughTheFourModesAndBack)
@@ -74,7 +77,11 @@ TEST_F(SurfaceFixture, FiveClicksOnOnePointRunThroughTheFourModesAndBack)
 
 TEST_F(SurfaceFixture, ShiftsOfPolePointsKeepTheirRemoteElectrode)
 {
-    use({{0, 2, 4, remote}, {4, 6, 8, remote}, {0, 2, 6, remote}, {4, 6, 8, 10}, {2, 4, 8, remote}});
+    use({{0, 2, 4, remote},
+         {4, 6, 8, remote},
+         {0, 2, 6, remote},
+         {4, 6, 8, 10},
+         {2, 4, 8, remote}});
     for (int click = 0; click < 3; ++click)
         selection.dataclick(model, 0);
     EXPECT_EQ(selection.dataclick(model, 0)->highlighted, (std::vector<int>{0, 1, 2, 4}));
@@ -150,7 +157,8 @@ TEST_F(SurfaceFixture, TheRubberBandHoldsThePointsOnItsEdgesAndOpensTheMenu)
 
     selection.dataclick(model, 0);
     selection.dataclick(model, 0);  // mode 1: 0, 2, 5 highlighted
-    const std::optional<Highlight> band = selection.selectdatainrect(model, layer, {50, 25}, {20, 19});
+    const std::optional<Highlight> band =
+        selection.selectdatainrect(model, layer, {50, 25}, {20, 19});
     ASSERT_TRUE(band);
     EXPECT_EQ(band->highlighted, (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(band->restore, (std::vector<int>{0, 2, 5, 0}));
@@ -159,16 +167,14 @@ TEST_F(SurfaceFixture, TheRubberBandHoldsThePointsOnItsEdgesAndOpensTheMenu)
     EXPECT_EQ(selection.activedatapoint, -2);
     EXPECT_EQ(selection.dataneighbours.size(), 4u);
 
-    // The band came after a same-Tx click, whose cycle count stays: the menu keeps the
-    // channel-optimised entries.
+    // The band came after a same-Tx click but holds points of several injections: the menu offers
+    // no channel-optimised points for it.
+    EXPECT_FALSE(selection.offersChannelPoints());
     EXPECT_EQ(selection.selectionMenu(),
-              (std::vector<std::string>{"Remove selection", "",
-                                        "Select 4-Channel optimized point to add to Tx-pair",
-                                        "Select 8-Channel optimized point to add to Tx-pair",
-                                        "Select 12-Channel optimized point to add to Tx-pair", "",
-                                        "Cancel"}));
+              (std::vector<std::string>{"Remove selection", "", "Cancel"}));
     selection.dataclick(model, 1);
-    EXPECT_EQ(selection.selectionMenu(), (std::vector<std::string>{"Remove selection", "", "Cancel"}));
+    EXPECT_EQ(selection.selectionMenu(),
+              (std::vector<std::string>{"Remove selection", "", "Cancel"}));
 
     model.finalizing = true;
     EXPECT_FALSE(selection.selectdatainrect(model, layer, {0, 0}, {100, 100}));
@@ -188,9 +194,9 @@ TEST_F(SurfaceFixture, DeactivationRestoresOnlyWhatWasHighlighted)
     qv::PointLayer layer;
     layer.resize(3);
     qv::applyHighlight(layer, {.highlighted = {0, 1}, .selected = 1});
-    EXPECT_EQ(layer.look, (std::vector<qv::PointLook>{qv::PointLook::Highlighted,
-                                                      qv::PointLook::Selected,
-                                                      qv::PointLook::Plain}));
+    EXPECT_EQ(layer.look,
+              (std::vector<qv::PointLook>{qv::PointLook::Highlighted, qv::PointLook::Selected,
+                                          qv::PointLook::Plain}));
     EXPECT_EQ(layer.fillOf(1), "cyan");
     EXPECT_EQ(layer.outlineOf(1), "green");
     EXPECT_EQ(layer.fillOf(0), "blue");
@@ -241,19 +247,40 @@ TEST_F(SurfaceFixture, RemovalTakesTheLastEqualConfigurationAndSkipsAbsentOnes)
     EXPECT_EQ(model.earthcoord, (std::vector<qv::EarthCoordinate>{earth[1]}));
 }
 
-// Removing points of an injection whose channels were assigned: the pairs left keep their own
-// channels, other injections keep theirs, and a pair beyond the recorded channels takes none away.
-TEST_F(SurfaceFixture, RemovedPointsTakeTheirChannelsAlong)
+// Removing points of an injection with channels: the injection is assigned afresh for its own
+// instrument, the pairs left each on a channel that wires; an injection without channels stays
+// without, and one whose last point went has none.
+TEST_F(SurfaceFixture, RemovingPointsAssignsTheirInjectionsAfresh)
 {
     // Electrode ids 1 to 16 stand at 0, 2, ..., 30.
     const Configuration first{0, 2, 4, 6}, second{0, 8, 10, 6}, third{0, 12, 14, 6};
-    const Configuration other{2, 4, 8, 10}, unassigned{0, 16, 18, 6};
+    const Configuration other{2, 4, 8, 10}, unassigned{6, 16, 18, 10};
     use({first, other, second, third, unassigned});
-    qv::ChannelOrder channels{{{1, 4}, {3, 7, 9}}, {{2, 6}, {5}}};
+    static const qv::ChannelTestList eight = qv::makeEightTestList();
+    static const qv::ChannelTestList twelve = qv::makeTwelveTestList();
+    qv::ChannelAssignment assignment;
+    assignment.assign({1, 4}, 12, {{{2, 3}, 3}, {{5, 6}, 7}, {{7, 8}, 9}});
+    assignment.assign({2, 6}, 8, {{{3, 5}, 5}});
+    const qv::InjectionChannels channels{
+        assignment, qv::switchAddressTable(spread), {&eight, &twelve}};
+
     EXPECT_EQ(qv::deletedatapoints(model, {{second, 2}, {unassigned, 4}}, &channels), 2u);
-    EXPECT_EQ(channels, (qv::ChannelOrder{{{1, 4}, {3, 9}}, {{2, 6}, {5}}}));
+    EXPECT_EQ(assignment.instrumentOf({1, 4}), 12);
+    const std::vector<qv::ChannelAssignment::PairChannel> left = assignment.channelsOf({1, 4});
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].rx, (qv::IdPair{2, 3}));
+    EXPECT_EQ(left[1].rx, (qv::IdPair{7, 8}));
+    const auto address = [&](int id) { return qv::switchAddressOf(channels.switchaddresses, id); };
+    EXPECT_TRUE(qv::placesOnChannels({{address(2), address(3)}, {address(7), address(8)}},
+                                     {left[0].channel, left[1].channel}));
+    EXPECT_EQ(assignment.channelsOf({2, 6}),
+              (std::vector<qv::ChannelAssignment::PairChannel>{{{3, 5}, 5}}))
+        << "another injection keeps its channels";
+    EXPECT_FALSE(assignment.hasChannels({4, 6})) << "an injection without channels stays so";
+
     EXPECT_EQ(qv::deletedatapoints(model, {{first, 0}, {other, 1}}, &channels), 2u);
-    EXPECT_EQ(channels, (qv::ChannelOrder{{{1, 4}, {9}}, {{2, 6}, {}}}));
+    EXPECT_EQ(assignment.channelsOf({1, 4}).size(), 1u);
+    EXPECT_FALSE(assignment.hasChannels({2, 6})) << "its last point went";
     EXPECT_EQ(model.spearconfigs, (std::vector<Configuration>{third}));
 }
 
@@ -272,7 +299,8 @@ TEST(PairSelection, ClicksAlternateTwoModesAndNameTheBoreholeElectrodes)
     for (int click = 0; click < 3; ++click) {
         const Highlight highlight = *selection.dataclick(model, 0);
         EXPECT_EQ(selection.mode(qv::ViewKind::BoreholePair), click % 2);
-        EXPECT_EQ(highlight.highlighted, (click % 2 == 0 ? std::vector<int>{0} : std::vector<int>{0, 1}));
+        EXPECT_EQ(highlight.highlighted,
+                  (click % 2 == 0 ? std::vector<int>{0} : std::vector<int>{0, 1}));
         EXPECT_EQ(highlight.selected, -1);
         EXPECT_EQ(*highlight.status,
                   "Tx positions: ['Borehole 1L{2.0m}', 'Borehole 1R{4.0m}'] Rx positions: "
