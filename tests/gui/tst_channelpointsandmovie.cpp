@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -82,13 +83,17 @@ class ChannelPointsAndMovieTest : public QObject {
     Q_OBJECT
 
 private:
-    // Two surface cables of 16 electrodes and a borehole at the right end of cable 2; a protocol of
-    // surface dipole-dipole measurements, then borehole ones, opened from a file.
-    Visual* openProtocol(WindowFixture& fixture, bool endOnBorehole)
+    // Two surface cables of 16 electrodes and a borehole at the right end of cable 2 (or at the
+    // left end of cable 1); a protocol of surface dipole-dipole measurements, then borehole ones,
+    // opened from a file.
+    Visual* openProtocol(WindowFixture& fixture, bool endOnBorehole, bool holeBeforeCableOne = false)
     {
         fixture.window->model().insertnewcable({.rightofQV = false});
         fixture.window->model().insertnewcable({.rightofQV = true});
-        fixture.window->model().spread.insertnewborehole(2, true);
+        if (holeBeforeCableOne)
+            fixture.window->model().spread.insertnewborehole(1, false);
+        else
+            fixture.window->model().spread.insertnewborehole(2, true);
         fixture.window->refreshFromModel();
         fixture.window->tabs()->setCurrentIndex(MainWindow::earthviewTab);
         QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
@@ -98,6 +103,11 @@ private:
             const std::vector<Measure> inHole = dipoleDipole(ids.borelogspearids[0], 2);
             measures.insert(measures.end(), inHole.begin(), inHole.end());
         }
+        return openMeasures(fixture, measures);
+    }
+
+    Visual* openMeasures(WindowFixture& fixture, const std::vector<Measure>& measures)
+    {
         const QString path = fixture.directory.filePath("protocol.xml");
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
@@ -241,6 +251,91 @@ private Q_SLOTS:
         QTest::qWait(3 * MovieControls::stepMilliseconds);
         QCOMPARE(slider->value(), stoppedAt);
         QVERIFY(stoppedAt < injections);
+    }
+
+    // Every step forward, also across the switch from the surface into the borehole, paints the
+    // current view exactly as that step drawn from the start does.
+    void aStepForwardPaintsWhatTheStepDrawnAfreshPaints()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = openProtocol(fixture, true);
+        QVERIFY(visual);
+        QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
+        auto* movie = visual->findChild<MovieControls*>();
+        QSlider* slider = movie->slider();
+        slider->setFocus();
+        for (int step = 0; step < slider->maximum(); ++step) {
+            slider->setValue(step);
+            QTest::keyClick(slider, Qt::Key_Right);
+            QCOMPARE(slider->value(), step + 1);
+            const QString entry = visual->currentEntry();
+            const QImage forward = visual->currentFrame()->mainCanvas()->grab().toImage();
+            slider->setValue(0);
+            slider->setValue(step + 1);
+            QCOMPARE(visual->currentEntry(), entry);
+            const QImage afresh = visual->currentFrame()->mainCanvas()->grab().toImage();
+            if (forward != afresh)
+                QFAIL(qPrintable(QStringLiteral("step %1 in %2").arg(step + 1).arg(entry)));
+        }
+    }
+
+    // A resize while the movie stands at a step draws that step again at the new size: its
+    // points, the latest one highlighted, and the current electrodes blue on the strip.
+    void aResizeKeepsTheStepShown()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = openProtocol(fixture, false);
+        QVERIFY(visual);
+        QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
+        auto* movie = visual->findChild<MovieControls*>();
+        QSlider* slider = movie->slider();
+        slider->setValue(4);
+        ViewFrame* surface = visual->currentFrame();
+        const std::size_t shown = drawnCount(surface);
+        QVERIFY(shown > 0);
+        QVERIFY(shown < visual->model().spearconfigs.size());
+        const auto blueElectrodes = [&] {
+            return stripFills(visual->currentFrame()->strips()[0]).count(QStringLiteral("#0000ff"));
+        };
+        QCOMPARE(blueElectrodes(), 2);
+
+        const int width = surface->mainCanvas()->width();
+        fixture.window->resize(fixture.window->width() + 120, fixture.window->height() + 60);
+        QTRY_VERIFY(surface->mainCanvas()->width() != width);
+        QTest::qWait(50);
+        QCOMPARE(slider->value(), 4);
+        QCOMPARE(drawnCount(surface), shown);
+        QCOMPARE(blueElectrodes(), 2);
+        const QImage resized = surface->mainCanvas()->grab().toImage();
+        slider->setValue(0);
+        slider->setValue(4);
+        QCOMPARE(surface->mainCanvas()->grab().toImage(), resized);
+    }
+
+    // With a borehole hanging before cable 1 the ids of cable 1 come after the hole's: an
+    // injection on cable 1 is not said to keep off it, one on cable 2 is.
+    void theStatusFindsCableOneAfterABoreholeBeforeIt()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = openProtocol(fixture, false, true);
+        QVERIFY(visual);
+        const std::vector<int>& ids = visual->model().spearids;
+        QCOMPARE(ids.size(), std::size_t{32});
+        // First an injection on cable 1, then one on cable 2.
+        visual = openMeasures(fixture, {{ids[0], ids[1], ids[2], ids[3]},
+                                        {ids[20], ids[21], ids[22], ids[23]}});
+        QVERIFY(visual);
+        QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
+        QSlider* slider = visual->findChild<MovieControls*>()->slider();
+        slider->setValue(1);
+        QVERIFY2(!visual->status().contains(QStringLiteral("No electrodes on Cable 1")),
+                 qPrintable(visual->status()));
+        slider->setValue(2);
+        QVERIFY2(visual->status().endsWith(QStringLiteral("pair. No electrodes on Cable 1")),
+                 qPrintable(visual->status()));
     }
 };
 

@@ -141,6 +141,24 @@ private Q_SLOTS:
         QVERIFY(visual->model().patternbuild.empty());
     }
 
+    // A right click on the second current electrode starts a shift of nothing; ending it there
+    // adds the pattern once.
+    void aShiftOnTheSecondCurrentElectrodeAddsThePatternOnce()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = makeProtocol(fixture);
+        QVERIFY(visual);
+        chooseArray(visual, "Custom Pattern");
+        for (const double position : {0.0, 6.0, 2.0, 4.0})
+            QVERIFY(clickElectrode(visual, position));
+        QVERIFY(clickElectrode(visual, 6, Qt::RightButton));
+        QVERIFY(clickElectrode(visual, 6));
+        QCOMPARE(visual->status(), QStringLiteral("Data pattern completed"));
+        QCOMPARE(visual->model().spearconfigs, (Configurations{{0, 2, 4, 6}}));
+        QCOMPARE(visual->currentFrame()->points()->size(), std::size_t{1});
+    }
+
     void aWrongClickResetsAndAddsNothing()
     {
         WindowFixture fixture;

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include "protocol/spreadlinkdialog.h"
+#include "spread/cabletab.h"
 #include "windowfixture.h"
 
 namespace {
@@ -98,6 +100,43 @@ private Q_SLOTS:
         QVERIFY(!model.spread.spreadupdated);
         QCOMPARE(contents(fixture.settingsPath()),
                  ("workingdir=" + fixture.directory.path()).toUtf8());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    // The user switches an electrode off in its cable tab, saves the spread, restarts and opens
+    // the file again: the electrode is still off.
+    void aSwitchedOffElectrodeComesBackOff()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        fixture.addCable();
+        fixture.addCable();
+        auto* tab = qobject_cast<CableTab*>(fixture.window->tabs()->widget(MainWindow::firstCableTab));
+        QVERIFY(tab);
+        fixture.window->tabs()->setCurrentWidget(tab);
+        QCheckBox* check = tab->line(3).active;
+        QVERIFY(check->isChecked());
+        QTest::mouseClick(check, Qt::LeftButton);
+        QVERIFY(!check->isChecked());
+        QVERIFY(!fixture.window->model().spread.borecabletabs.front()->electrodebool(3));
+
+        fixture.dialogs.queueNameAndDescription("Line 1", "one off");
+        fixture.dialogs.queueSaveFile(path(fixture, "off.xml"));
+        fixture.action("saveSpreadAction")->trigger();
+        QVERIFY(contents(path(fixture, "off.xml")).contains("<Active>0</Active>"));
+        fixture.action("restartAction")->trigger();
+        QVERIFY(fixture.window->model().spread.borecabletabs.empty());
+        fixture.dialogs.queueOpenFile(path(fixture, "off.xml"));
+        fixture.action("openSpreadAction")->trigger();
+
+        const qv::Spread& spread = fixture.window->model().spread;
+        QCOMPARE(spread.borecabletabs.size(), std::size_t{2});
+        for (int k = 0; k < spread.borecabletabs.front()->slotCount(); ++k)
+            QCOMPARE(spread.borecabletabs.front()->electrodebool(k), k != 3);
+        tab = qobject_cast<CableTab*>(fixture.window->tabs()->widget(MainWindow::firstCableTab));
+        QVERIFY(tab);
+        QVERIFY(!tab->line(3).active->isChecked());
+        QVERIFY(tab->line(4).active->isChecked());
         QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -28,6 +29,19 @@ Visual* makeFromScratch(WindowFixture& fixture)
     LayoutDriver driver(fixture);
     driver.buildFourCables();
     return makeProtocolFromScratch(fixture);
+}
+
+// The four-cable spread with a borehole at the right end of cable 2, made into a protocol.
+Visual* makeWithBorehole(WindowFixture& fixture)
+{
+    LayoutDriver driver(fixture);
+    driver.buildFourCables();
+    fixture.window->model().spread.insertnewborehole(2, true);
+    fixture.window->refreshFromModel();
+    fixture.window->tabs()->setCurrentIndex(MainWindow::earthviewTab);
+    QTest::mouseClick(fixture.button("newprotocol"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return fixture.window->protocolView();
 }
 
 int blocksDrawn(Visual* visual)
@@ -112,6 +126,110 @@ private Q_SLOTS:
         QVERIFY(visual->visualenabled());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!visual->findChild<GenerationDialog*>());
+    }
+
+    void resettingWaitsForTheOpenDialog_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("reset") << QStringLiteral("Reset Protocol");
+        QTest::newRow("restart") << QStringLiteral("Restart Spread and Protocol");
+        QTest::newRow("open protocol") << QStringLiteral("Open Protocol File");
+        QTest::newRow("append protocol") << QStringLiteral("Append Protocol to Current Protocol");
+    }
+
+    // The user picks a File entry that would throw away the view while "Show" still computes on
+    // it: the entry waits for the dialog, which goes on to show its points.
+    void resettingWaitsForTheOpenDialog()
+    {
+        QFETCH(QString, entry);
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = makeFromScratch(fixture);
+        const QStringList enabledBefore = fixture.enabledFileMenuEntries();
+        QVERIFY(enabledBefore.contains(entry));
+        GenerationDialog* dialog = choose(visual, QStringLiteral("All Combinations"));
+        QVERIFY(dialog);
+        dialog->findChild<QCheckBox*>(QStringLiteral("limitBlocks"))->setChecked(true);
+        // Whatever the entry would ask is answered so that it goes ahead.
+        fixture.dialogs.queueAnswer(Answer::No);
+        fixture.dialogs.queueAnswer(Answer::Ok);
+        fixture.dialogs.queueOpenFile(std::nullopt);
+        bool computing = false;
+        bool clicked = true;
+        QTimer::singleShot(0, dialog, [&] {
+            computing = dialog->model().computing();
+            clicked = fixture.clickFileMenu(entry);
+        });
+        QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
+        QVERIFY(computing);
+        QVERIFY(!clicked);
+        QCOMPARE(fixture.window->protocolView(), visual);
+        QVERIFY(dialog->model().shownSelection());
+        QCOMPARE(visual->currentFrame()->pending()->size(), dialog->model().shownSelection()->size());
+
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.enabledFileMenuEntries(), enabledBefore);
+        fixture.dialogs.clearQuestions();
+    }
+
+    // With the dialog open the user may not switch the view it adds to, nor end the generation:
+    // the surface points would land in a borehole view, or in a finalised protocol.
+    void theViewStaysWhatTheDialogAddsTo()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = makeWithBorehole(fixture);
+        QComboBox* showing = visual->optionBar()->showingBox();
+        QVERIFY(showing->count() > 1);
+        QVERIFY(showing->isEnabled());
+        GenerationDialog* dialog = choose(visual, QStringLiteral("Dipole Dipole"));
+        QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
+        QVERIFY(!showing->isEnabled());
+        QVERIFY(!visual->optionBar()->finalizeButton()->isEnabled());
+        QTest::mouseClick(showing, Qt::LeftButton);
+        QTest::keyClick(showing, Qt::Key_Down);
+        QCOMPARE(visual->currentEntry(), QStringLiteral("Surface Cables"));
+        QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
+        QVERIFY(!visual->model().finalizing);
+
+        QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!visual->model().spearconfigs.empty());
+        QVERIFY(visual->model().borelogconfigs.at(0).empty());
+        QVERIFY(showing->isEnabled());
+        QVERIFY(visual->optionBar()->finalizeButton()->isEnabled());
+    }
+
+    void escapeAndTheCloseButtonCancel_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close button") << false;
+    }
+
+    void escapeAndTheCloseButtonCancel()
+    {
+        QFETCH(bool, escape);
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = makeFromScratch(fixture);
+        GenerationDialog* dialog = choose(visual, QStringLiteral("Wenner"));
+        QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
+        QVERIFY(visual->currentFrame()->pending()->size() > 0);
+        const QPointer<GenerationDialog> alive(dialog);
+        if (escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive);
+        QCOMPARE(visual->currentFrame()->pending()->size(), std::size_t{0});
+        QVERIFY(visual->model().databuild.empty());
+        QVERIFY(visual->visualenabled());
+        QVERIFY(visual->optionBar()->arraySelector()->isEnabled());
+        QVERIFY(fixture.enabledFileMenuEntries().contains(QStringLiteral("Reset Protocol")));
     }
 
     void polePoleSetsTheOverviewsChannelChoiceToNone()

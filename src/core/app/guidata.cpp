@@ -21,7 +21,7 @@ ResolutionCache& GUIdata::resolutioncache()
 FileMenuState GUIdata::effectiveMenu() const
 {
     FileMenuState shown = menu;
-    if (optimizerrunning) {
+    if (optimizerrunning || generationopen) {
         shown.openprotocol = false;
         shown.openspread = false;
         shown.appendprotocol = false;

@@ -96,12 +96,15 @@ public:
     bool protocolviewexists = false;
     // The order optimiser is running: the entries that would replace the dataset wait.
     bool optimizerrunning = false;
+    // The generation dialog is open on the design view: the entries that would reset the view or
+    // replace what the dialog adds to wait until it closes.
+    bool generationopen = false;
     // The protocol holds a change (order, names, channels) that no file has received since it was
     // opened, made or last saved.
     bool protocolchanged = false;
 
-    // The File menu as shown: while the optimiser runs, the entries that would replace or reset
-    // the dataset wait for it.
+    // The File menu as shown: while the optimiser runs or the generation dialog is open, the
+    // entries that would replace or reset the dataset or the view wait for it.
     FileMenuState effectiveMenu() const;
 
     // --- Settings ------------------------------------------------------------------------------

@@ -197,9 +197,13 @@ PatternCheck checkpattern(PatternBuild& pattern, const PatternGeometry& geometry
                 position += by;
         return configuration;
     };
-    const std::size_t patternSize = check.pending.size();
-    for (std::size_t i = 0; i < patternSize; ++i)
-        check.pending.push_back(move(check.pending[i], step));
+    // A reference on the current electrode itself shifts by nothing: its copies would measure
+    // the pattern a second time.
+    if (step != 0.0) {
+        const std::size_t patternSize = check.pending.size();
+        for (std::size_t i = 0; i < patternSize; ++i)
+            check.pending.push_back(move(check.pending[i], step));
+    }
 
     if (!pattern.end)
         return check;
@@ -280,9 +284,12 @@ PatternCheck checkboreborepattern(PatternBuild& pattern, const PatternGeometry& 
                 position += inLeft(position) ? -by : by;
         return configuration;
     };
-    const std::size_t patternSize = check.pending.size();
-    for (std::size_t i = 0; i < patternSize; ++i)
-        check.pending.push_back(move(check.pending[i], std::abs(reference - base)));
+    const double shift = std::abs(reference - base);
+    if (shift != 0.0) {
+        const std::size_t patternSize = check.pending.size();
+        for (std::size_t i = 0; i < patternSize; ++i)
+            check.pending.push_back(move(check.pending[i], shift));
+    }
 
     if (!pattern.end)
         return check;

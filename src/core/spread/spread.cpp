@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace qv {
 
@@ -103,6 +104,14 @@ void Spread::disablespread()
     middlesep = electrodes;
     if (!cabletabs.empty() && cabletabs.front()->overlapbool())
         middlesep = electrodes - 1;
+    // Ids run along the line, so a borehole hanging before cable 1 moves its ids up: the
+    // separator is the largest id cable 1 carries.
+    if (!cabletabs.empty()) {
+        const cableclass& first = *cabletabs.front();
+        for (int k = 0; k < first.slotCount(); ++k)
+            if (const std::optional<int> id = first.electrodeId(k))
+                middlesep = std::max(middlesep, *id);
+    }
 }
 
 void Spread::enablespread()

@@ -106,6 +106,10 @@ std::string spreadFileText(const Spread& spread)
             if (cable->electrodeones(k))
                 xml.textElement("SwitchId", "2");
             xml.textElement("SwitchAddress", formatInteger(cable->switchaddress(k)));
+            // Only a switched-off electrode says so; a reader that knows no such element takes
+            // every addressed electrode as active.
+            if (!cable->electrodebool(k))
+                xml.textElement("Active", "0");
             xml.close("Electrode");
         }
         xml.close("Cable");
@@ -162,7 +166,7 @@ int integerOrZero(const std::string& text)
 struct FileElectrode {
     int id = 0;
     int switchaddress = 0;
-    bool inactive = false;  // the address text is "0"
+    bool inactive = false;  // the address text is "0", or the electrode was switched off
     bool es = false;
     std::optional<double> x;
     std::optional<double> y;
@@ -184,7 +188,7 @@ bool readElectrode(const XmlDocument& document,
         error = "switch address \"" + addressText + "\" is not a whole number";
         return false;
     }
-    out.inactive = addressText == "0";
+    out.inactive = addressText == "0" || textOf(document, element, "Active") == "0";
     out.es = textOf(document, element, "SwitchId") == "2";
     for (auto [name, target] : {std::pair{"X", &out.x}, std::pair{"Y", &out.y}, std::pair{"Z", &out.z}}) {
         const XmlElement* coordinate = document.child(element, name);

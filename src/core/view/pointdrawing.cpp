@@ -9,6 +9,24 @@ namespace qv {
 
 namespace {
 
+// Marks the points of `sublist` (default all) as drawn.
+void markDrawn(PointLayer& layer, const std::vector<std::size_t>* sublist, ProgressThrottle& progress)
+{
+    const auto mark = [&](std::size_t n) {
+        if (n >= layer.size())
+            return;
+        layer.drawn[n] = 1;
+        progress.step();
+    };
+    if (sublist) {
+        for (std::size_t n : *sublist)
+            mark(n);
+    } else {
+        for (std::size_t n = 0; n < layer.size(); ++n)
+            mark(n);
+    }
+}
+
 void recomputeFactors(VisualModel& model, const ViewAddress& view)
 {
     FactorRangeRequest request;
@@ -35,23 +53,15 @@ PointLayer pairLines(VisualModel& model,
     layer.resize(earth.size());
     const FactorColours colours(model);
     ProgressThrottle progress(request.progress);
-    const auto draw = [&](std::size_t n) {
-        if (n >= earth.size())
-            return;
+    // Every slot gets its place and colour, drawn or not, so that points drawn later (the
+    // movie's step forward) land where a full drawing puts them.
+    for (std::size_t n = 0; n < earth.size(); ++n) {
         layer.from[n] = {0.0, coordtoboreboreearth({0.0, earth[n][0]}, bounds, h, w).y};
         layer.to[n] = {w, coordtoboreboreearth({0.0, earth[n][1]}, bounds, h, w).y};
         layer.factorColour[n] = colours.colourOf(n);
         layer.look[n] = request.shaded ? PointLook::Shaded : PointLook::Plain;
-        layer.drawn[n] = 1;
-        progress.step();
-    };
-    if (request.sublist) {
-        for (std::size_t n : *request.sublist)
-            draw(n);
-    } else {
-        for (std::size_t n = 0; n < earth.size(); ++n)
-            draw(n);
     }
+    markDrawn(layer, request.sublist, progress);
     return layer;
 }
 
@@ -74,22 +84,12 @@ PointLayer drawearthpoints(VisualModel& model, const EarthPointsRequest& request
     const FactorColours colours(model);
     ProgressThrottle progress(request.progress);
     const PointLook look = request.shaded ? PointLook::Shaded : PointLook::Plain;
-    const auto draw = [&](std::size_t n) {
-        if (n >= earth.size())
-            return;
+    for (std::size_t n = 0; n < earth.size(); ++n) {
         layer.from[n] = mapping.centre(earth[n]);
         layer.factorColour[n] = colours.colourOf(n);
         layer.look[n] = look;
-        layer.drawn[n] = 1;
-        progress.step();
-    };
-    if (request.sublist) {
-        for (std::size_t n : *request.sublist)
-            draw(n);
-    } else {
-        for (std::size_t n = 0; n < earth.size(); ++n)
-            draw(n);
     }
+    markDrawn(layer, request.sublist, progress);
     layer.buildIndex();
     return layer;
 }

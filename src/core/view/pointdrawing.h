@@ -25,7 +25,7 @@ struct EarthPointsRequest {
 
 // The data points of a view (`drawearthpoints`, for a pair view `drawborebore`): recomputes the
 // view's geometric factors (a pair view also its earth coordinates when it is current), then gives
-// one slot per data point with the points of `sublist` drawn: ovals of radius 3 at `cd2canbb`
+// one slot per data point, each placed and coloured, with the points of `sublist` drawn: ovals of radius 3 at `cd2canbb`
 // (turned in a single-borehole view), lines of width 3 across the pair view's main canvas at
 // `coordtoboreboreearth`, in their factor colours. The layer's grid index is built. The depth axis
 // of the surface view is drawn separately (`drawdepthaxis`).

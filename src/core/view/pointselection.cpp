@@ -334,9 +334,10 @@ Highlight PointSelection::activatedatapoint(const VisualModel& model,
         painter.paint(c[P2], "brown", false);
     }
     const bool pairView = kind == ViewKind::BoreholePair;
+    // The current electrodes show in any case: the movie names its injection by them.
+    painter.paint(clicked[C1], "blue", true);
+    painter.paint(clicked[C2], "blue", true);
     if (pairView || !nospecialselect) {
-        painter.paint(clicked[C1], "blue", true);
-        painter.paint(clicked[C2], "blue", true);
         painter.paint(clicked[P1], "green", false);
         painter.paint(clicked[P2], "green", false);
     }

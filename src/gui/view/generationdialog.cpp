@@ -449,6 +449,15 @@ void GenerationDialog::finish(bool added)
     close();
 }
 
+void GenerationDialog::reject()
+{
+    // Escape is Cancel: the pending points go and the view's controls come back.
+    if (finished_)
+        QDialog::reject();
+    else
+        closepopup();
+}
+
 void GenerationDialog::closeEvent(QCloseEvent* event)
 {
     if (!finished_)

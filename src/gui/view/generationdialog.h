@@ -70,6 +70,9 @@ Q_SIGNALS:
     // The channel choice shared with the overview changed.
     void channeltypeChanged(int channeltype);
 
+    // Escape runs Cancel.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

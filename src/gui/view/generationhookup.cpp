@@ -34,7 +34,10 @@ void connectGenerationDialog(MainWindow& window, Visual& visual)
         const std::string array = name.toStdString();
         if (qv::restrictChoice(array) != qv::TypeChoice::Dialog)
             return;
+        // While the dialog is open nothing may reset the view it computes on or adds to.
         visual.disablevisualwidgets();
+        window.model().generationopen = true;
+        window.refreshFromModel();
         auto* dialog = new GenerationDialog(window.model(), visual.model(), array, &visual);
         // The grid last drawn, drawn again whenever the view's extent may have moved.
         auto grid = std::make_shared<qv::BlockGrid>();
@@ -51,11 +54,13 @@ void connectGenerationDialog(MainWindow& window, Visual& visual)
                              drawBlocks(visual, *grid);
                          });
         // Both end with the view reset, which rewrites the statistics, and its controls enabled.
-        const auto closed = [&visual] {
+        const auto closed = [&window, &visual] {
             if (ViewFrame* frame = visual.currentFrame())
                 frame->mainCanvas()->displayScene()->removeGroup(QLatin1String(qv::blocksTag));
             visual.reset(true);
             visual.enablevisualwidgets();
+            window.model().generationopen = false;
+            window.refreshFromModel();
         };
         QObject::connect(dialog, &GenerationDialog::applied, &visual, closed);
         QObject::connect(dialog, &GenerationDialog::closedWithoutApply, &visual, closed);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <utility>
+
 #include "app/guidata.h"
 #include "view/optionframe.h"
 #include "view/pointdrawing.h"
@@ -53,14 +55,38 @@ MovieControls::MovieControls(Visual& visual, qv::GUIdata& master, QWidget* paren
     timer_.setInterval(stepMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &MovieControls::playStep);
 
+    // A view drawn anew (a resize, a view chosen in the "Showing" box) shows every point: the
+    // step shown goes over it again.
+    connect(&visual_, &Visual::viewDrawn, this, [this] {
+        if (!showing_)
+            redrawStep();
+    });
+
     // The slider starts at its maximum: the whole protocol is shown.
     movieview_->setValue(movieview_->maximum());
+}
+
+void MovieControls::redrawStep()
+{
+    if (!master_.dataset || !movie_.curmoviestep)
+        return;
+    const bool wasShowing = std::exchange(showing_, true);
+    const int n = *movie_.curmoviestep;
+    movie_.curmoviestep.reset();
+    const qv::MovieStep step = movie_.updatemovieview(n, *master_.dataset, master_.spread.middlesep);
+    draw(step);
+    if (n != 0 && step.latest && visual_.model().views().at(step.view) == visual_.model().curshow) {
+        visual_.clearSelection();
+        visual_.activatedatapoint(static_cast<int>(*step.latest), true);
+    }
+    showing_ = wasShowing;
 }
 
 void MovieControls::updatemovieview(int n)
 {
     if (!master_.dataset)
         return;
+    const bool wasShowing = std::exchange(showing_, true);
     const qv::Dataset& dataset = *master_.dataset;
     qv::MovieStep step = movie_.updatemovieview(n, dataset, master_.spread.middlesep);
 
@@ -82,6 +108,7 @@ void MovieControls::updatemovieview(int n)
             visual_.activatedatapoint(static_cast<int>(*step.latest), true);
     }
     visual_.setStatus(QString::fromStdString(step.status));
+    showing_ = wasShowing;
 }
 
 void MovieControls::draw(const qv::MovieStep& step)

@@ -39,6 +39,8 @@ private:
     void playStep();
     void stopPlaying();
     void draw(const qv::MovieStep& step);
+    // The step shown, drawn again in full over every view without switching the view.
+    void redrawStep();
 
     Visual& visual_;
     qv::GUIdata& master_;
@@ -49,4 +51,5 @@ private:
     QTimer timer_;
     bool movierunning_ = false;
     int playedSteps_ = 0;
+    bool showing_ = false;  // a step is being shown: the views it draws are its own
 };

@@ -326,17 +326,24 @@ void Visual::finalizedata()
 
 void Visual::disablevisualwidgets()
 {
-    visualenabled_ = false;
-    optionframe_->arraySelector()->setEnabled(false);
-    // The overlay's computation shares the line's resolution with the running generation.
-    resolutionbutton_->setEnabled(false);
+    setControlsEnabled(false);
 }
 
 void Visual::enablevisualwidgets()
 {
-    visualenabled_ = true;
-    optionframe_->arraySelector()->setEnabled(true);
-    resolutionbutton_->setEnabled(true);
+    setControlsEnabled(true);
+}
+
+void Visual::setControlsEnabled(bool enabled)
+{
+    // What a running generation, search or optimisation works on stays put: the view shown and
+    // the generation's end.
+    visualenabled_ = enabled;
+    optionframe_->arraySelector()->setEnabled(enabled);
+    optionframe_->showingBox()->setEnabled(enabled);
+    optionframe_->finalizeButton()->setEnabled(enabled);
+    // The overlay's computation shares the line's resolution with the running generation.
+    resolutionbutton_->setEnabled(enabled);
 }
 
 void Visual::updatespeardistance(double distance)

@@ -189,6 +189,7 @@ private:
     void unpackcurshow();
     void computeView(const qv::ViewAddress& view, bool fromDataset);
     void scheduleResize();
+    void setControlsEnabled(bool enabled);
 
     // Pointer events of the canvases.
     void pointPressed(ViewFrame* frame, QPointF point, QPoint global, Qt::MouseButton button);

@@ -183,6 +183,16 @@ TEST(CustomPattern, RemotePotentialBesideRemoteCurrentIsAPoleConfiguration)
     EXPECT_EQ(clicked.last().check.colours.p2Box, "brown");
 }
 
+TEST(CustomPattern, AShiftFromTheSecondCurrentElectrodeItselfAddsThePatternOnce)
+{
+    const Clicked clicked = click({at(0), at(6), at(2), at(4), right(6), at(6)}, line(16));
+    EXPECT_EQ(clicked.last().outcome, PatternOutcome::Finished);
+    EXPECT_EQ(clicked.last().check.pending, (Configurations{{0, 2, 4, 6}}));
+    // Such a shift never reaches an end beyond the pattern.
+    EXPECT_EQ(click({at(0), at(6), at(2), at(4), right(6), at(10)}, line(16)).last().outcome,
+              PatternOutcome::NotApplicable);
+}
+
 TEST(CustomPattern, RemoteC2ShiftsFromC1AndEndsOnC1)
 {
     const std::vector<PatternClick> pattern{at(0), PatternClick::c2Box(), at(2), at(4), right(6)};

@@ -142,6 +142,28 @@ TEST(SpreadFile, ReadsBackWhatItWroteAndWritesTheSameBytes)
     EXPECT_EQ(qv::spreadFileText(spread), mixedSpreadText);
 }
 
+TEST(SpreadFile, ASwitchedOffElectrodeStaysOffAndOlderFilesReadActive)
+{
+    Spread spread = mixedSpread();
+    ASSERT_NE(spread.surfaceCable(2).switchaddress(1), 0);
+    spread.surfaceCable(2).setElectrodebool(1, false);
+    const std::string text = qv::spreadFileText(spread);
+    const std::size_t active = text.find("<Active>0</Active>");
+    ASSERT_NE(active, std::string::npos);
+    EXPECT_EQ(text.find("<Active>", active + 1), std::string::npos) << "only the switched-off one";
+
+    const Spread reread = readBack(text);
+    EXPECT_FALSE(reread.surfaceCable(2).electrodebool(1));
+    EXPECT_EQ(reread.surfaceCable(2).switchaddress(1), spread.surfaceCable(2).switchaddress(1));
+    EXPECT_TRUE(reread.surfaceCable(2).electrodebool(0));
+    EXPECT_EQ(qv::spreadFileText(reread), text);
+
+    // A file without the element: every addressed electrode is active.
+    std::string older = text;
+    older.erase(older.find("\t\t\t<Active>0</Active>\n"), std::string("\t\t\t<Active>0</Active>\n").size());
+    EXPECT_TRUE(readBack(older).surfaceCable(2).electrodebool(1));
+}
+
 TEST(SpreadFile, FourOverlappingCablesOfTwentyOneSlots)
 {
     Spread spread = qvtest::cablesLeftThenRight(21, 4);

@@ -80,6 +80,17 @@ TEST(Lock, WithoutOverlapTheSeparatorIsTheCableLength)
     EXPECT_EQ(spread.middlesep, 16);
 }
 
+TEST(Lock, ABoreholeBeforeCableOneMovesTheSeparatorPastItsIds)
+{
+    Spread spread = qvtest::cablesLeftThenRight(16, 2);
+    spread.insertnewborehole(1, false);
+    ASSERT_FALSE(spread.borecabletabs.empty());
+    const int holeSlots = spread.borecabletabs.front()->slotCount();
+    ASSERT_GT(holeSlots, 0);
+    spread.disablespread();
+    EXPECT_EQ(spread.middlesep, holeSlots + 16) << "the last id of cable 1, after the hole's ids";
+}
+
 TEST(Lock, AFullReassignmentOfALockedSpreadAddressesEverySlot)
 {
     Spread spread = qvtest::cablesLeftThenRight(8, 1);

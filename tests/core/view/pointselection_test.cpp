@@ -125,11 +125,14 @@ TEST_F(SurfaceFixture, ElectrodesShowTheClickedAndTheSameTxPoints)
     EXPECT_EQ(polePole.electrodes.p2, "green");
     EXPECT_EQ(polePole.electrodes.fills[4], "brown");  // P2 8 of point 1
 
-    // Without the special selection (the movie) the clicked point keeps the highlighted colours.
+    // Without the special selection (the movie) the clicked point keeps the highlighted colours
+    // and its potential electrodes stay brown, while its current electrodes show blue.
     PointSelection movie;
     const Highlight quiet = movie.activatedatapoint(model, 0, true);
     EXPECT_EQ(quiet.selected, -1);
-    EXPECT_EQ(quiet.electrodes.c2, "black");
+    EXPECT_EQ(quiet.electrodes.c2, "blue");
+    EXPECT_EQ(quiet.electrodes.fills[0], "blue");
+    EXPECT_EQ(quiet.electrodes.p2, "brown");
     EXPECT_EQ(quiet.electrodes.fills[2], "brown");
 }
 
