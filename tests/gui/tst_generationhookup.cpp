@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(!visual->model().spearconfigs.empty());
-        QVERIFY(visual->model().spearconfigs.size() <= shown);
+        QCOMPARE(visual->model().spearconfigs.size(), shown);
         QCOMPARE(visual->model().arraytype, 3);
         QCOMPARE(visual->currentFrame()->pending()->size(), std::size_t{0});
         QCOMPARE(blocksDrawn(visual), 0);

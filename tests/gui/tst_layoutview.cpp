@@ -117,7 +117,7 @@ void LayoutViewTest::workedExampleThroughTheMenus()
 
     layout.click(layout.mainUnitBox(), QStringLiteral("Add Cable to the Right of QV"));
     QCOMPARE(layout.lastMenu(), (QStringList{"Add Cable to the Right of QV", "-", "Cancel"}));
-    layout.click(layout.electrode(2, 5), QStringLiteral("Add QV Cable at the End of  Cable 2"));
+    layout.click(layout.electrode(2, 5), QStringLiteral("Add QV Cable at the End of Cable 2"));
     QVERIFY(layout.choiceFound());
     layout.click(layout.electrode(1, 5), QStringLiteral("Add QV Cable at the Start of Cable 1"));
     QVERIFY(layout.choiceFound());

@@ -168,6 +168,10 @@ bool GUIdata::protocolreset()
         protocolviewexists = false;
         newprotocolshown = true;
         menu.resetprotocol = false;
+        // Without the view there is no protocol to append to, save or link.
+        menu.appendprotocol = false;
+        menu.saveprotocol = false;
+        menu.linkspread = false;
     }
     protocolchanged = false;
     spread.enablespread();

@@ -1,6 +1,9 @@
 #include "app/statistics.h"
 
 #include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "app/guidata.h"
 #include "common/numbertext.h"
@@ -28,6 +31,16 @@ std::string humanTime(double seconds)
 }
 
 }  // namespace
+
+void showCounts(GUIdata& data, const InjectionCounts& counts)
+{
+    data.statistics.datapointstats = formatInteger(static_cast<long long>(counts.datapoints));
+    data.statistics.currentinjectionstats =
+        formatInteger(static_cast<long long>(counts.injections));
+    data.statistics.averagetxrx = averageText(counts.datapoints, counts.injections);
+    // The times read the count just shown: they never stand beside an older one.
+    computetimings(data);
+}
 
 std::size_t extraInjections(int channeltype,
                             const std::vector<RxPair>& rxpairs,
@@ -82,19 +95,69 @@ void writemasterstats(GUIdata& data,
     const ChannelTestList* table = data.channeltotestlist(data.channeltype);
     const InjectionCounts counts = countInjections(surfaceConfigurations, switchOf,
                                                    data.channeltype, table ? *table : noTable);
-    data.statistics.datapointstats = formatInteger(static_cast<long long>(counts.datapoints));
-    data.statistics.currentinjectionstats =
-        formatInteger(static_cast<long long>(counts.injections));
-    data.statistics.averagetxrx = averageText(counts.datapoints, counts.injections);
+    showCounts(data, counts);
+}
+
+InjectionCounts countViewInjections(const VisualModel& view,
+                                    int channeltype,
+                                    const ChannelTestList& table)
+{
+    // The pair views know their electrodes by id only; the surface and single-borehole views
+    // give every id its switch address.
+    std::unordered_map<int, int> switchOfId;
+    const std::vector<ViewAddress> views = view.views();
+    for (const ViewAddress& address : views) {
+        if (address.kind == ViewKind::BoreholePair)
+            continue;
+        const std::vector<int>& ids = view.idsOf(address);
+        const std::vector<int>& switches = view.switchesOf(address);
+        for (std::size_t i = 0; i < ids.size() && i < switches.size(); ++i)
+            switchOfId.emplace(ids[i], switches[i]);
+    }
+
+    // The injections are the ordered current id pairs over every view, in order of first
+    // appearance: a borehole injection read in its own view and across holes is one.
+    InjectionCounts counts;
+    std::map<std::pair<int, int>, std::size_t> injectionOf;
+    std::vector<std::vector<RxPair>> injections;
+    for (const ViewAddress& address : views) {
+        const std::vector<double>& positions = view.positionsOf(address);
+        const std::vector<int>& ids = view.idsOf(address);
+        std::unordered_map<double, int> idAt;
+        for (std::size_t i = 0; i < positions.size() && i < ids.size(); ++i)
+            idAt.emplace(positions[i], ids[i]);
+        const auto idOf = [&idAt](double position) {
+            const auto found = idAt.find(position);
+            return found == idAt.end() ? 0 : found->second;
+        };
+        const auto switchOf = [&](double position) {
+            const auto found = switchOfId.find(idOf(position));
+            return found == switchOfId.end() ? 0 : found->second;
+        };
+        for (const Configuration& c : view.configsOf(address)) {
+            ++counts.datapoints;
+            const auto [at, added] =
+                injectionOf.emplace(std::pair{idOf(c[C1]), idOf(c[C2])}, injections.size());
+            if (added)
+                injections.emplace_back();
+            injections[at->second].push_back({switchOf(c[P1]), switchOf(c[P2])});
+        }
+    }
+    counts.injections = injections.size();
+    for (const std::vector<RxPair>& rxpairs : injections)
+        counts.injections += extraInjections(channeltype, rxpairs, table);
+    return counts;
 }
 
 void writemasterstats(GUIdata& data, const VisualModel& view)
 {
-    const std::vector<double>& positions = view.singlespears;
-    const std::vector<int>& switches = view.spearswad;
-    writemasterstats(data, view.spearconfigs, [&positions, &switches](double position) {
-        return switchAtPosition(positions, switches, position).value_or(0);
-    });
+    static const ChannelTestList noTable;
+    const ChannelTestList* table = data.channeltotestlist(data.channeltype);
+    const InjectionCounts counts =
+        countViewInjections(view, data.channeltype, table ? *table : noTable);
+    if (counts.datapoints == 0)
+        return;
+    showCounts(data, counts);
 }
 
 std::string secondstohumanread(double seconds)

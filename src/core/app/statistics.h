@@ -49,12 +49,19 @@ std::string averageText(std::size_t datapoints, std::size_t injections);
 
 // `writemasterstats`: recounts the surface configurations of the design view with the channel
 // count and tables of `data` and shows injections, data points and their average. Without
-// configurations the shown values stay. The times follow only the next `computetimings`.
+// configurations the shown values stay. The times are computed again with the new count.
 void writemasterstats(GUIdata& data,
                       const std::vector<Configuration>& surfaceConfigurations,
                       const SwitchAddressOf& switchOf);
-// The same over the design view: its surface configurations, with the switch addresses of the
-// surface view. A position the surface view lacks has no address and counts like a remote one.
+// Counts every configuration of every view of the design view (surface, single boreholes and
+// borehole pairs): the instrument runs them all. Injections are the ordered current electrode id
+// pairs over all views; the Rx pairs take the switch addresses of their electrodes (0 for a
+// remote one or one the views lack, which counts like a remote one).
+InjectionCounts countViewInjections(const VisualModel& view,
+                                    int channeltype,
+                                    const ChannelTestList& table);
+// `writemasterstats` over the design view, with `countViewInjections`. Without configurations
+// the shown values stay.
 void writemasterstats(GUIdata& data, const VisualModel& view);
 
 // Hours, minutes and seconds joined by colons ("0:18:10"). The time is first rounded to whole
@@ -83,6 +90,9 @@ struct ExecutionTimes {
 // be read or is not finite; in the IP time only when O cannot be read or is not finite. A time
 // too large for a double (infinite) is not available either.
 ExecutionTimes estimateExecutionTimes(const TimingInputs& inputs);
+
+// Shows the counts and their average, and the times computed with them.
+void showCounts(GUIdata& data, const InjectionCounts& counts);
 
 // `computetimings`: shows the two times from the timing values and injection count of `data`.
 void computetimings(GUIdata& data);

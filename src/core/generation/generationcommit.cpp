@@ -40,6 +40,13 @@ GenerationCommit commitGeneration(VisualModel& view,
     return commit;
 }
 
+std::vector<Configuration> selectionToAdd(const VisualModel& view,
+                                          const RestrictionRequest& request,
+                                          std::vector<Configuration> selection)
+{
+    return view.additionsOf(std::move(selection), !request.existingTxOnly).configurations;
+}
+
 std::size_t reciprocalsOfCommit(const VisualModel& view,
                                 const SelectionContext& context,
                                 const RestrictionRequest& request,

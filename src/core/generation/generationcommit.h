@@ -34,6 +34,12 @@ GenerationCommit commitGeneration(VisualModel& view,
                                   std::vector<Configuration> selection,
                                   bool withReciprocals);
 
+// The configurations of the selection that "Apply" adds to the current view: what "Show"
+// shows and counts.
+std::vector<Configuration> selectionToAdd(const VisualModel& view,
+                                          const RestrictionRequest& request,
+                                          std::vector<Configuration> selection);
+
 // How many reciprocals "Apply" would add for the selection, found on copies of the view and the
 // channels, which stay as they are.
 std::size_t reciprocalsOfCommit(const VisualModel& view,

@@ -140,10 +140,10 @@ std::optional<MenuEntries> cabledropmenuEntries(const Spread& spread, int cable)
         if (last && side == Side::Right) {
             if (spread.roomatQV({.rightof = true, .newcablenr = cable}))
                 atEnd.push_back(
-                    entry("Add QV Cable at the End of  Cable " + n, addCable({.rightofQV = true})));
+                    entry("Add QV Cable at the End of Cable " + n, addCable({.rightofQV = true})));
             if (electrodes == 21
                 && spread.roomatQV({.slots = half, .rightof = true, .newcablenr = cable}))
-                atEnd.push_back(entry("Add half-activated QV Cable at the End of  Cable " + n,
+                atEnd.push_back(entry("Add half-activated QV Cable at the End of Cable " + n,
                                       addCable({.rightofQV = true, .deactivatehalf = true})));
         }
         addGroup(menu, std::move(atEnd));

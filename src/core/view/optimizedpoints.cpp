@@ -1,6 +1,7 @@
 #include "view/optimizedpoints.h"
 
 #include <algorithm>
+#include <string>
 #include <cstddef>
 #include <unordered_map>
 
@@ -89,6 +90,20 @@ std::optional<MeasuredPairs> crossHolePairs(const VisualModel& view, int hole, i
 }
 
 }  // namespace
+
+std::string optimizeRefusalText(const VisualModel& view, const OptimizeRequest& request)
+{
+    const std::string prefix = "Not possible to add " + std::to_string(request.channels)
+                               + "-Channel optimized points: ";
+    if (view.curshow.kind == ViewKind::BoreholePair)
+        return prefix + "cross-hole points are added in the single borehole views";
+    if (std::any_of(request.highlighted.begin(), request.highlighted.end(),
+                    hasRemotePotentialElectrode))
+        return prefix + "a remote potential electrode takes no receiver channel";
+    if (!request.highlighted.empty() && isRemote(request.highlighted.front()[C1]))
+        return prefix + "the injection has no current electrode on the line";
+    return prefix + "the injection's electrodes are not all in this view";
+}
 
 std::optional<PointSearch> optimizeSearchInput(const VisualModel& view,
                                                const OptimizeRequest& request)

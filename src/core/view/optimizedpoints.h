@@ -43,6 +43,10 @@ struct OptimizeRequest {
     const ChannelTestList* table = nullptr;  // none for 4 channels
 };
 
+// Why `optimizeSearchInput` finds nothing to search for this request, as the status line says
+// it.
+std::string optimizeRefusalText(const VisualModel& view, const OptimizeRequest& request);
+
 // The search input for the current view (surface or single borehole), or none when nothing is to
 // be searched: no highlighted point, a pair view, a current electrode the view lacks, or a remote
 // potential electrode among the injection's points.

@@ -178,9 +178,16 @@ std::vector<int> sameFactorPoints(const VisualModel& model, int number)
     std::vector<int> found;
     if (static_cast<std::size_t>(number) >= factors.size())
         return found;
+    // Mirrored configurations have the same factor, computed along different roundings: equal
+    // within a relative 1e-9.
     const double factor = factors[static_cast<std::size_t>(number)];
+    const auto same = [factor](double other) {
+        if (other == factor)
+            return true;
+        return std::abs(other - factor) <= 1e-9 * std::max(std::abs(other), std::abs(factor));
+    };
     for (std::size_t n = 0; n < std::min(count, factors.size()); ++n)
-        if (factors[n] == factor)
+        if (same(factors[n]))
             found.push_back(static_cast<int>(n));
     return found;
 }

@@ -467,25 +467,27 @@ bool VisualModel::generate(std::string_view arrayName,
     return !generated.stopped;
 }
 
-bool VisualModel::adddatabuildtoearth(std::string_view datatype, bool deleteoverlaps)
+VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pending,
+                                               bool deleteoverlaps) const
 {
-    std::vector<Configuration>& stored = configsOf(curshow);
-    std::vector<EarthCoordinate>& earth = earthOf(curshow);
+    const std::vector<Configuration>& stored = configsOf(curshow);
+    const std::vector<EarthCoordinate>& earth = earthOf(curshow);
 
     // Stored configurations are in normal form; comparing the pending ones in normal form too
     // keeps a mirrored pole configuration from being added a second time.
-    for (Configuration& configuration : databuild)
+    for (Configuration& configuration : pending)
         bringToNormalForm(configuration);
     const std::unordered_set<Configuration, ConfigurationHash> storedSet(stored.begin(),
                                                                          stored.end());
-    std::erase_if(databuild, [&](const Configuration& c) { return storedSet.contains(c); });
+    std::erase_if(pending, [&](const Configuration& c) { return storedSet.contains(c); });
 
+    Additions additions;
     std::vector<EarthCoordinate> coordinates;
-    coordinates.reserve(databuild.size());
+    coordinates.reserve(pending.size());
     {
         const bool pairView = curshow.kind == ViewKind::BoreholePair;
         DepthEvaluator evaluator;
-        for (Configuration& configuration : databuild) {
+        for (Configuration& configuration : pending) {
             if (pairView) {
                 coordinates.push_back(boreboreaverage(configuration));
             } else {
@@ -495,29 +497,35 @@ bool VisualModel::adddatabuildtoearth(std::string_view datatype, bool deleteover
         }
     }
 
-    if (deleteoverlaps) {
-        std::unordered_set<EarthCoordinate, EarthCoordinateHash> taken(earth.begin(), earth.end());
-        std::vector<Configuration> keptConfigurations;
-        std::vector<EarthCoordinate> keptCoordinates;
-        for (std::size_t i = 0; i < databuild.size(); ++i) {
-            if (!taken.insert(coordinates[i]).second)
-                continue;
-            keptConfigurations.push_back(databuild[i]);
-            keptCoordinates.push_back(coordinates[i]);
-        }
-        databuild = std::move(keptConfigurations);
-        coordinates = std::move(keptCoordinates);
+    if (!deleteoverlaps) {
+        additions.configurations = std::move(pending);
+        additions.coordinates = std::move(coordinates);
+        return additions;
     }
+    std::unordered_set<EarthCoordinate, EarthCoordinateHash> taken(earth.begin(), earth.end());
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (!taken.insert(coordinates[i]).second)
+            continue;
+        additions.configurations.push_back(pending[i]);
+        additions.coordinates.push_back(coordinates[i]);
+    }
+    return additions;
+}
 
-    if (databuild.empty())
+bool VisualModel::adddatabuildtoearth(std::string_view datatype, bool deleteoverlaps)
+{
+    Additions additions = additionsOf(std::move(databuild), deleteoverlaps);
+    databuild.clear();
+    if (additions.configurations.empty())
         return false;
 
     const int code = arraycode(datatype);
     arraytype = arraytype == -1 || arraytype == code ? code : generalArrayCode;
 
-    stored.insert(stored.end(), databuild.begin(), databuild.end());
-    earth.insert(earth.end(), coordinates.begin(), coordinates.end());
-    databuild.clear();
+    std::vector<Configuration>& stored = configsOf(curshow);
+    std::vector<EarthCoordinate>& earth = earthOf(curshow);
+    stored.insert(stored.end(), additions.configurations.begin(), additions.configurations.end());
+    earth.insert(earth.end(), additions.coordinates.begin(), additions.coordinates.end());
     computegeomfactors();
     computebounds();
     return true;

@@ -144,8 +144,17 @@ public:
     bool generate(std::string_view arrayName,
                   const ArrayLimits& limits = {},
                   Progress* progress = nullptr);
-    // `adddatabuildtoearth`: adds the pending configurations that the view lacks, keeps the array
-    // code, and recomputes factors and bounds. Returns whether anything was added.
+    // The configurations of `pending` that adding them to the current view adds, in normal form
+    // and with their earth coordinates: those the view lacks and, with `deleteoverlaps`, of
+    // those at the same earth coordinates as a stored or an earlier one, only the first.
+    struct Additions {
+        std::vector<Configuration> configurations;
+        std::vector<EarthCoordinate> coordinates;
+    };
+    Additions additionsOf(std::vector<Configuration> pending, bool deleteoverlaps) const;
+    // `adddatabuildtoearth`: adds the pending configurations that the view lacks
+    // (`additionsOf`), keeps the array code, and recomputes factors and bounds. Returns whether
+    // anything was added.
     bool adddatabuildtoearth(std::string_view datatype, bool deleteoverlaps = false);
 
 private:

@@ -17,6 +17,9 @@ void MainWindow::bindStatistics()
                     : timing == StatisticsPanel::Timing::DelayTime       ? model_.delaytime
                                                                          : model_.ipofftime;
                 value = text.toStdString();
+                // Also an entry changed without a key (pasted, cut) shows times that fit it.
+                computetimings();
+                refreshFromModel();
             });
     connect(panel, &StatisticsPanel::timingKeyReleased, this, [this] {
         computetimings();

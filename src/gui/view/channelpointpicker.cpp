@@ -82,8 +82,12 @@ void ChannelPointPicker::optimizepoint(int channels)
         request.highlighted.push_back(point.configuration);
     const std::optional<qv::PointSearch> search = qv::optimizeSearchInput(model, request);
     ViewFrame* frame = visual_.currentFrame();
-    if (!search || !frame)
+    if (!frame)
         return;
+    if (!search) {
+        visual_.setStatus(QString::fromStdString(qv::optimizeRefusalText(model, request)));
+        return;
+    }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<qv::OptimizedPoints> found;

@@ -368,8 +368,10 @@ void GenerationDialog::showrestricted()
             finish(false);
         return;
     }
-    const std::vector<qv::Configuration> selection = result.selection;
-    model_.setShownSelection(std::move(result.selection));
+    // Shown and counted is what "Apply" adds.
+    const std::vector<qv::Configuration> selection =
+        qv::selectionToAdd(view_, model_.request(), std::move(result.selection));
+    model_.setShownSelection(selection);
     if (model_.addReciprocals()) {
         const qv::RestrictionRequest request = model_.request();
         QApplication::setOverrideCursor(Qt::WaitCursor);

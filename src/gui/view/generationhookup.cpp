@@ -6,6 +6,7 @@
 #include "canvas/displaylistscene.h"
 #include "view/viewcanvas.h"
 #include "view/viewframe.h"
+#include "generation/datasetgeneration.h"
 #include "generation/generationdialogmodel.h"
 #include "view/blockdrawing.h"
 #include "view/generationdialog.h"
@@ -68,6 +69,8 @@ void connectGenerationDialog(MainWindow& window, Visual& visual)
             window.updatestats();
             window.refreshFromModel();
         });
+        if (qv::generatesOnlyWithLimits(array))
+            visual.extendToReferences();
         // "Pole Pole" set the channel choice to 0 while the window was built.
         window.updatestats();
         window.refreshFromModel();

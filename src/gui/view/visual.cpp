@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/guidata.h"
+#include "generation/datasetgeneration.h"
 #include "canvas/displaylistscene.h"
 #include "view/optionbar.h"
 #include "view/electrodedistancepanel.h"
@@ -313,6 +314,16 @@ void Visual::initializedata(bool newconfigurations)
     model_.databuild.clear();
     model_.computegeomfactors();
     drawview(before);
+}
+
+void Visual::extendToReferences()
+{
+    // The view reaches down to the depth of the bottom reference configuration (its earth
+    // coordinates are pending), and the factor range is that of the references.
+    model_.computebounds();
+    drawview(model_.curshow);
+    qv::referenceFactorRange(model_);
+    showFactorRange();
 }
 
 void Visual::finalizedata()

@@ -63,6 +63,10 @@ public:
     // removed, of the current view with the statistics rewritten.
     void reset(bool newconfigurations = false);
     void initializedata(bool newconfigurations = false);
+    // The arrays generated only with limits ("Multiple Gradient", "All Combinations") open with
+    // two reference configurations pending: the view is drawn to their extent and shows their
+    // factor range.
+    void extendToReferences();
     // "Finalize Data Generation": generation ends and the dataset is taken from the view.
     void finalizedata();
     void disablevisualwidgets();

@@ -47,6 +47,9 @@ TEST(ApplicationStates, MenuFollowsSpreadAndProtocol)
     EXPECT_TRUE(app.menu.openprotocol);
     EXPECT_FALSE(app.menu.resetprotocol);
     EXPECT_FALSE(app.menu.openspread) << "until the spread is restarted";
+    EXPECT_FALSE(app.menu.appendprotocol) << "no protocol to append to, save or link";
+    EXPECT_FALSE(app.menu.saveprotocol);
+    EXPECT_FALSE(app.menu.linkspread);
 
     app.resetspread();
     EXPECT_TRUE(app.menu.openspread);
@@ -71,6 +74,9 @@ TEST(ApplicationStates, RestartWithAProtocolEndsWithoutSpreadAndWithoutProtocol)
     EXPECT_TRUE(app.newprotocolshown);
     EXPECT_FALSE(app.newprotocolenabled);
     EXPECT_FALSE(app.menu.openprotocol) << "no spread to open a protocol against";
+    EXPECT_FALSE(app.menu.appendprotocol);
+    EXPECT_FALSE(app.menu.saveprotocol);
+    EXPECT_FALSE(app.menu.linkspread);
     EXPECT_TRUE(app.menu.openspread);
     EXPECT_FALSE(app.optimizetabshown);
     EXPECT_TRUE(app.spreadfilenames.empty());
@@ -124,6 +130,10 @@ TEST(ApplicationStates, WhileTheOptimiserRunsNothingReplacesTheDataset)
     EXPECT_FALSE(shown.restart);
     EXPECT_TRUE(shown.saveprotocol);
     app.optimizerrunning = false;
+    EXPECT_EQ(app.effectiveMenu(), app.menu);
+    app.generationopen = true;
+    EXPECT_EQ(app.effectiveMenu(), shown) << "the generation dialog holds the same entries";
+    app.generationopen = false;
     EXPECT_EQ(app.effectiveMenu(), app.menu);
 }
 

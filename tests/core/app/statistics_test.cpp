@@ -146,7 +146,7 @@ TEST(RecountRules, WithoutConfigurationsTheShownValuesStay)
     EXPECT_EQ(data.statistics, (qv::ProtocolStatistics{"7", "21", "3.0", "0:01:00", "0:02:00"}));
 }
 
-TEST(RecountRules, CountsLeaveTheTimesUntilTheyAreComputed)
+TEST(RecountRules, TheTimesFollowTheCountAtOnce)
 {
     GUIdata data = withTables();
     data.acqtime = "1";
@@ -154,10 +154,6 @@ TEST(RecountRules, CountsLeaveTheTimesUntilTheyAreComputed)
     data.stackamount = "2";
     data.ipofftime = "1";
     qv::writemasterstats(data, oneInjection(3), addressOf);
-    EXPECT_EQ(data.statistics.executiontime, "");
-    EXPECT_EQ(data.statistics.ipexecutiontime, "");
-
-    qv::computetimings(data);
     EXPECT_EQ(data.statistics.executiontime, "0:00:11");    // 1 x (2 x 5.2 + 0.5) = 10.9 s
     EXPECT_EQ(data.statistics.ipexecutiontime, "0:00:15");  // 14.9 s
 
@@ -171,7 +167,7 @@ TEST(RecountRules, CountsLeaveTheTimesUntilTheyAreComputed)
     EXPECT_EQ(data.statistics, qv::ProtocolStatistics{});
 }
 
-TEST(RecountRules, DesignViewCountsItsSurfaceConfigurationsWithTheirSwitchAddresses)
+TEST(RecountRules, DesignViewCountsEveryViewWithTheSwitchAddresses)
 {
     // Cable 1 holds the addresses 1 to 16, cable 2 33 to 48; a borehole hangs at the left end.
     qv::Spread spread = qvtest::cablesLeftThenRight(16, 2);
@@ -198,15 +194,15 @@ TEST(RecountRules, DesignViewCountsItsSurfaceConfigurationsWithTheirSwitchAddres
     GUIdata data = withTables();
     data.channeltype = 12;
     qv::writemasterstats(data, view);
-    EXPECT_EQ(data.statistics.currentinjectionstats, "1");
-    EXPECT_EQ(data.statistics.datapointstats, "4") << "borehole points are not counted";
+    EXPECT_EQ(data.statistics.currentinjectionstats, "2");
+    EXPECT_EQ(data.statistics.datapointstats, "5") << "the borehole point is measured too";
 
     // The same injection with a remote potential electrode cannot be routed at once.
     view.spearconfigs.push_back({positionOf(10), remote, positionOf(40), positionOf(11)});
     qv::writemasterstats(data, view);
-    EXPECT_EQ(data.statistics.currentinjectionstats, "2");
-    EXPECT_EQ(data.statistics.datapointstats, "5");
-    EXPECT_EQ(data.statistics.averagetxrx, "2.5");
+    EXPECT_EQ(data.statistics.currentinjectionstats, "3");
+    EXPECT_EQ(data.statistics.datapointstats, "6");
+    EXPECT_EQ(data.statistics.averagetxrx, "2.0");
 }
 
 // --- Channel order tables of the application -----------------------------------------------------

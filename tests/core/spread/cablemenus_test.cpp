@@ -129,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                           return spread;
                       },
                       1,
-                      {"Add half-activated QV Cable at the End of  Cable 1", "-", "Delete Cable 1",
+                      {"Add half-activated QV Cable at the End of Cable 1", "-", "Delete Cable 1",
                        "-", "Cancel"}},
         CableMenuCase{"TwoSixteenSlotCables",
                       [] { return qvtest::cablesLeftThenRight(16, 2); },
                       2,
-                      {"Add QV Cable at the End of  Cable 2", "-", "Attach Borehole After Cable 2",
+                      {"Add QV Cable at the End of Cable 2", "-", "Attach Borehole After Cable 2",
                        "-", "Delete Cable 2", "-", "Cancel"}},
         CableMenuCase{
             "LeftCableOfTwo",
@@ -177,7 +177,7 @@ TEST(CableMenuStations, TheStationEntryComesFirstAndStaysWhileLocked)
     ASSERT_TRUE(qv::createnewstation(spread, "S1", "0"));
     EXPECT_THAT(
         cableMenu(spread, 2),
-        ElementsAre("Deactivate Cable 2 from Station", "-", "Add QV Cable at the End of  Cable 2",
+        ElementsAre("Deactivate Cable 2 from Station", "-", "Add QV Cable at the End of Cable 2",
                     "-", "Attach Borehole After Cable 2", "-", "Delete Cable 2", "-", "Cancel"));
     qv::exclude(spread, 2);
     spread.disablespread();
@@ -211,7 +211,7 @@ TEST(MenuActions, TheWorkedExampleBuiltThroughTheMenus)
     EXPECT_TRUE(app.newprotocolenabled);
     EXPECT_TRUE(app.savespreadbuttonenabled);
     choose(app, qv::QVdropdownEntries(app.spread), "Add Cable to the Right of QV");
-    choose(app, *qv::cabledropmenuEntries(app.spread, 2), "Add QV Cable at the End of  Cable 2");
+    choose(app, *qv::cabledropmenuEntries(app.spread, 2), "Add QV Cable at the End of Cable 2");
     choose(app, *qv::cabledropmenuEntries(app.spread, 1), "Add QV Cable at the Start of Cable 1");
 
     const Spread& spread = app.spread;

@@ -136,6 +136,16 @@ TEST_F(SurfaceFixture, ElectrodesShowTheClickedAndTheSameTxPoints)
     EXPECT_EQ(quiet.electrodes.fills[2], "brown");
 }
 
+TEST_F(SurfaceFixture, SameFactorPointsMatchWithinARelativeBillionth)
+{
+    use({{0, 2, 4, 10}, {0, 2, 4, 10}, {0, 2, 4, 10}, {0, 2, 6, 10}});
+    const double factor = model.geomfactors[0];
+    model.geomfactors[1] = factor * (1 + 0.5e-9);  // a mirrored one, rounded differently
+    model.geomfactors[2] = factor * (1 + 1.2e-9);
+    EXPECT_EQ(qv::sameFactorPoints(model, 0), (std::vector<int>{0, 1}));
+    EXPECT_EQ(qv::sameFactorPoints(model, 1), (std::vector<int>{0, 1, 2}));
+}
+
 TEST(PointShift, ShiftsCompareTheMovesRoundedToFiveDecimals)
 {
     EXPECT_TRUE(qv::isShift({0, 2, 4, 10}, {0, 2, 4, 10}));

@@ -107,7 +107,7 @@ void LayoutDriver::buildFourCables()
 {
     click(mainUnitBox(), QStringLiteral("Add Cable to the Left of QV"));
     click(mainUnitBox(), QStringLiteral("Add Cable to the Right of QV"));
-    click(electrode(2, 5), QStringLiteral("Add QV Cable at the End of  Cable 2"));
+    click(electrode(2, 5), QStringLiteral("Add QV Cable at the End of Cable 2"));
     click(electrode(1, 5), QStringLiteral("Add QV Cable at the Start of Cable 1"));
 }
 
