@@ -86,7 +86,9 @@ private:
     // Two surface cables of 16 electrodes and a borehole at the right end of cable 2 (or at the
     // left end of cable 1); a protocol of surface dipole-dipole measurements, then borehole ones,
     // opened from a file.
-    Visual* openProtocol(WindowFixture& fixture, bool endOnBorehole, bool holeBeforeCableOne = false)
+    Visual* openProtocol(WindowFixture& fixture,
+                         bool endOnBorehole,
+                         bool holeBeforeCableOne = false)
     {
         fixture.window->model().insertnewcable({.rightofQV = false});
         fixture.window->model().insertnewcable({.rightofQV = true});
@@ -325,8 +327,8 @@ private Q_SLOTS:
         const std::vector<int>& ids = visual->model().spearids;
         QCOMPARE(ids.size(), std::size_t{32});
         // First an injection on cable 1, then one on cable 2.
-        visual = openMeasures(fixture, {{ids[0], ids[1], ids[2], ids[3]},
-                                        {ids[20], ids[21], ids[22], ids[23]}});
+        visual = openMeasures(
+            fixture, {{ids[0], ids[1], ids[2], ids[3]}, {ids[20], ids[21], ids[22], ids[23]}});
         QVERIFY(visual);
         QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
         QSlider* slider = visual->findChild<MovieControls*>()->slider();

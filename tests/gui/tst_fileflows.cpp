@@ -111,7 +111,8 @@ private Q_SLOTS:
         QVERIFY(fixture.show());
         fixture.addCable();
         fixture.addCable();
-        auto* tab = qobject_cast<CableTab*>(fixture.window->tabs()->widget(MainWindow::firstCableTab));
+        auto* tab =
+            qobject_cast<CableTab*>(fixture.window->tabs()->widget(MainWindow::firstCableTab));
         QVERIFY(tab);
         fixture.window->tabs()->setCurrentWidget(tab);
         QCheckBox* check = tab->line(3).active;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -165,7 +166,8 @@ private Q_SLOTS:
         QVERIFY(!clicked);
         QCOMPARE(fixture.window->protocolView(), visual);
         QVERIFY(dialog->model().shownSelection());
-        QCOMPARE(visual->currentFrame()->pending()->size(), dialog->model().shownSelection()->size());
+        QCOMPARE(visual->currentFrame()->pending()->size(),
+                 dialog->model().shownSelection()->size());
 
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -230,6 +232,33 @@ private Q_SLOTS:
         QVERIFY(visual->visualenabled());
         QVERIFY(visual->optionBar()->arraySelector()->isEnabled());
         QVERIFY(fixture.enabledFileMenuEntries().contains(QStringLiteral("Reset Protocol")));
+    }
+
+    void theLargeArraysShowTheirReferences_data()
+    {
+        QTest::addColumn<QString>("array");
+        QTest::newRow("Multiple Gradient") << QStringLiteral("Multiple Gradient");
+        QTest::newRow("All Combinations") << QStringLiteral("All Combinations");
+    }
+
+    // Opening the dialog of an array generated only with limits draws the view down to the depth
+    // of its bottom reference configuration and names the factor range of the references.
+    void theLargeArraysShowTheirReferences()
+    {
+        QFETCH(QString, array);
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = makeFromScratch(fixture);
+        QCOMPARE(visual->model().bounds[1], 1.0);
+        GenerationDialog* dialog = choose(visual, array);
+        QVERIFY(dialog);
+        QVERIFY(visual->model().bounds[1] > 1.0);
+        QVERIFY(!visual->optionBar()->geometricMaxLabel()->text().isEmpty());
+        QVERIFY(visual->optionBar()->geometricMinLabel()->text()
+                != QStringLiteral("Geometric Factors: "));
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(visual->model().bounds[1], 1.0);
     }
 
     void polePoleSetsTheOverviewsChannelChoiceToNone()

@@ -4,12 +4,15 @@
 //
 // A failing seed is replayed alone with QV_MONKEY_SEED=<seed>; QV_MONKEY_STEPS changes the count.
 
+#include <optional>
 #include <random>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsView>
@@ -20,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -30,6 +34,10 @@
 #include "app/mainwindow.h"
 #include "ordering/optimizetab.h"
 #include "spread/layoutclass.h"
+#include "view/generationdialog.h"
+#include "view/moviecontrols.h"
+#include "view/optionframe.h"
+#include "view/visual.h"
 
 namespace {
 
@@ -78,16 +86,24 @@ public:
     {
         write(QStringLiteral("field.xml"), spreadText);
         write(QStringLiteral("dd.xml"), protocolText);
+        // The protocol the run starts from: every electrode of it on the spread.
+        write(QStringLiteral("start.xml"),
+              QByteArray(protocolText).replace("<Rx>101 999</Rx>", "<Rx>101 103</Rx>"));
         write(QStringLiteral("bad.xml"), "<Spread><Cable><Electrode><Id>x</Id></Electrode>");
         write(QStringLiteral("protocol-as-spread.xml"), "<Protocol/>");
         QDir(dir_).mkdir(QStringLiteral("folder.xml"));
     }
+
+    // The next open dialog chooses this file.
+    void chooseNext(const QString& name) { next_ = name; }
 
     std::optional<QString> openFile(const QString&, const QString&, const QStringList&) override
     {
         static const char* const names[] = {"field.xml",   "dd.xml",
                                             "bad.xml",     "protocol-as-spread.xml",
                                             "missing.xml", "folder.xml"};
+        if (next_)
+            return dir_ + QLatin1Char('/') + *std::exchange(next_, std::nullopt);
         if (chance(random_, 25))
             return std::nullopt;
         return dir_ + QLatin1Char('/') + QLatin1String(names[pick(random_, 6)]);
@@ -162,6 +178,7 @@ private:
 
     Random& random_;
     QString dir_;
+    std::optional<QString> next_;
 };
 
 class Monkey {
@@ -178,6 +195,23 @@ public:
 
     void step()
     {
+        // A generation dialog, when open, takes a share of the clicks; the choice boxes of the
+        // design view open it and switch the view.
+        if (openDialog() && chance(random_, 40)) {
+            dialogStep();
+            closeStrayWindows();
+            return;
+        }
+        if (chance(random_, 8)) {
+            chooseInBox();
+            closeStrayWindows();
+            return;
+        }
+        if (chance(random_, 10)) {
+            driveMovie();
+            closeStrayWindows();
+            return;
+        }
         switch (pick(random_, 100) / 10) {
             case 0:
                 fileMenu();
@@ -212,7 +246,109 @@ public:
         closeStrayWindows();
     }
 
+    // While a computation serves the window's events: what a user might do meanwhile.
+    void duringComputation()
+    {
+        switch (pick(random_, 4)) {
+            case 0:
+                fileMenu();
+                break;
+            case 1:
+                chooseInBox();
+                break;
+            case 2:
+                dialogStep();
+                break;
+            default:
+                clickWidget();
+                break;
+        }
+    }
+
+    GenerationDialog* openDialog() const
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<GenerationDialog*>(top); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
 private:
+    // A click on a control of the generation dialog, or Escape.
+    void dialogStep()
+    {
+        GenerationDialog* dialog = openDialog();
+        if (!dialog)
+            return;
+        ++dialogSteps_;
+        if (chance(random_, 8)) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        QList<QWidget*> widgets;
+        for (QWidget* widget : dialog->findChildren<QWidget*>())
+            if (widget->isVisible() && widget->isEnabled() && widget->width() > 1
+                && widget->height() > 1
+                && (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
+                    || qobject_cast<QAbstractSlider*>(widget)))
+                widgets << widget;
+        if (widgets.isEmpty())
+            return;
+        QWidget* widget = widgets.at(pick(random_, static_cast<int>(widgets.size())));
+        QTest::mouseClick(widget, Qt::LeftButton, {}, somewhereIn(widget));
+    }
+
+    // An entry of "Add points of type " or of the "Showing" box, chosen as a user chooses it.
+    void chooseInBox()
+    {
+        Visual* visual = window_.protocolView();
+        if (!visual)
+            return;
+        QComboBox* box = chance(random_, 70) ? visual->optionBar()->arraySelector()
+                                             : visual->optionBar()->showingBox();
+        if (!box->isVisibleTo(visual) || !box->isEnabled() || box->count() == 0)
+            return;
+        showDesignView();
+        const int index = pick(random_, box->count());
+        box->setCurrentIndex(index);
+        Q_EMIT box->textActivated(box->itemText(index));
+    }
+
+    // The pseudosection tab brought to the front with a click on its tab.
+    void showDesignView()
+    {
+        if (window_.tabs()->currentIndex() == MainWindow::earthviewTab)
+            return;
+        QTabBar* bar = window_.tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(MainWindow::earthviewTab).center());
+    }
+
+    // The movie's slider moved by keys or the play button pressed, once the protocol is final.
+    void driveMovie()
+    {
+        Visual* visual = window_.protocolView();
+        if (!visual)
+            return;
+        auto* movie = visual->findChild<MovieControls*>();
+        showDesignView();
+        if (!movie) {
+            // The movie comes with finalising.
+            QPushButton* finalize = visual->optionBar()->finalizeButton();
+            if (finalize->isVisible() && finalize->isEnabled() && chance(random_, 50))
+                QTest::mouseClick(finalize, Qt::LeftButton);
+            return;
+        }
+        if (!movie->isVisible())
+            return;
+        ++movieSteps_;
+        if (chance(random_, 30)) {
+            QTest::mouseClick(movie->playButton(), Qt::LeftButton);
+            return;
+        }
+        static const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End};
+        QTest::keyClick(movie->slider(), keys[pick(random_, 4)]);
+    }
+
     void fileMenu()
     {
         auto* menu = window_.findChild<QMenu*>(QStringLiteral("fileMenu"));
@@ -367,15 +503,21 @@ private:
         QCoreApplication::processEvents();
     }
 
-    // The About windows, the link dialog, the swap window and menus the clicks opened.
+    // The About windows, the link dialog, the swap window and menus the clicks opened; the
+    // generation dialog now and then by its close button.
     void closeStrayWindows()
     {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != &window_ && top->isVisible() && !qobject_cast<QMenu*>(top)
-                && chance(random_, 50))
+                && chance(random_, qobject_cast<GenerationDialog*>(top) ? 5 : 50))
                 top->close();
     }
 
+public:
+    int dialogSteps_ = 0;
+    int movieSteps_ = 0;
+
+private:
     MainWindow& window_;
     Random& random_;
 };
@@ -445,14 +587,38 @@ void MonkeyTest::randomUse()
     // A started optimiser runs until "Stop Optimization": the monkey's next chance to click
     // comes from here.
     auto* optimize = qobject_cast<OptimizeTab*>(window->tabs()->widget(MainWindow::optimizeTab));
+    // The monkey starts from an opened spread and protocol, so that the design view and the
+    // generation dialog get their share of the clicks; with an odd seed the protocol is
+    // finalised, so that the movie does too. From there on anything may happen.
+    dialogs.chooseNext(QStringLiteral("field.xml"));
+    window->findChild<QAction*>(QStringLiteral("openSpreadAction"))->trigger();
+    dialogs.chooseNext(QStringLiteral("start.xml"));
+    window->findChild<QAction*>(QStringLiteral("openProtocolAction"))->trigger();
+    if (seed % 2 == 1 && window->protocolView())
+        QTest::mouseClick(window->protocolView()->optionBar()->finalizeButton(), Qt::LeftButton);
+    Monkey monkey(*window, random);
+    // While a computation serves the window's events (an optimiser run, a "Show" or "Apply" of
+    // the generation dialog), the monkey goes on clicking now and then, as an impatient user
+    // does, and sometimes stops it.
     QTimer stopper;
-    QObject::connect(&stopper, &QTimer::timeout, [optimize, &random] {
+    bool inside = false;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (inside)
+            return;
+        inside = true;
         if (optimize->stopButton()->isEnabled() && chance(random, 30))
             QTest::mouseClick(optimize->stopButton(), Qt::LeftButton);
+        GenerationDialog* dialog = monkey.openDialog();
+        if (dialog && dialog->model().computing()) {
+            if (chance(random, 20))
+                QTest::mouseClick(dialog->stopButton(), Qt::LeftButton);
+            else if (chance(random, 30))
+                monkey.duringComputation();
+        }
+        inside = false;
     });
     stopper.start(20);
 
-    Monkey monkey(*window, random);
     for (int i = 0; i < steps; ++i) {
         monkey.step();
         if (i % 50 == 49) {
@@ -462,6 +628,8 @@ void MonkeyTest::randomUse()
         }
     }
     stopper.stop();
+    qInfo("seed %u: %d clicks in the generation dialog, %d on the movie", seed, monkey.dialogSteps_,
+          monkey.movieSteps_);
     checkConsistent(*window);
     window.reset();
 }

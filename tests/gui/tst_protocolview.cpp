@@ -47,8 +47,8 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Two surface cables of 16 electrodes, left and right of the main unit, with a borehole hanging at the left
-// end of cable 1 and one at the right end of cable 2.
+// Two surface cables of 16 electrodes, left and right of the main unit, with a borehole hanging at
+// the left end of cable 1 and one at the right end of cable 2.
 void buildSpreadWithTwoBoreholes(WindowFixture& fixture)
 {
     fixture.window->model().insertnewcable({.rightofQV = false});
@@ -65,12 +65,13 @@ struct Measure {
 
 QByteArray protocolText(const std::vector<Measure>& measures)
 {
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>DD</Name>"
-                      "<Description>d</Description><Arraycode>3</Arraycode><Sequence>\n";
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>DD</Name>"
+        "<Description>d</Description><Arraycode>3</Arraycode><Sequence>\n";
     for (const Measure& m : measures)
-        text += QByteArray("<Measure><Tx>") + QByteArray::number(m.c1) + " " +
-                QByteArray::number(m.c2) + "</Tx><Rx>" + QByteArray::number(m.p1) + " " +
-                QByteArray::number(m.p2) + "</Rx></Measure>\n";
+        text += QByteArray("<Measure><Tx>") + QByteArray::number(m.c1) + " "
+                + QByteArray::number(m.c2) + "</Tx><Rx>" + QByteArray::number(m.p1) + " "
+                + QByteArray::number(m.p2) + "</Rx></Measure>\n";
     return text + "</Sequence></Protocol>";
 }
 
@@ -175,7 +176,8 @@ private:
         const qv::VisualModel& ids = view(fixture)->model();
         std::vector<Measure> measures = dipoleDipole(ids.spearids, 4);
         const std::vector<Measure> inHole = dipoleDipole(ids.borelogspearids[0], 2);
-        const std::vector<Measure> across = crossHole(ids.borelogspearids[0], ids.borelogspearids[1]);
+        const std::vector<Measure> across =
+            crossHole(ids.borelogspearids[0], ids.borelogspearids[1]);
         measures.insert(measures.end(), inHole.begin(), inHole.end());
         measures.insert(measures.end(), across.begin(), across.end());
         fixture.dialogs.queueAnswer(Answer::Ok);  // "Reset Current Protocol and Open New"
@@ -202,7 +204,8 @@ private Q_SLOTS:
         QVERIFY(!visual->findChild<QLabel*>("boreextras")->isVisible());
         QVERIFY(!bar->showingBox()->isVisible());
         QCOMPARE(entries(bar->showingBox()), QStringList{"Surface Cables"});
-        QCOMPARE(visual->findChild<QLabel*>("selecttext")->text(), QStringLiteral("Add points of type "));
+        QCOMPARE(visual->findChild<QLabel*>("selecttext")->text(),
+                 QStringLiteral("Add points of type "));
         QCOMPARE(entries(bar->arraySelector()),
                  (QStringList{"", "Wenner", "Schlumberger", "Dipole Dipole", "Restricted Gradient",
                               "Multiple Gradient", "All Combinations", "Custom Pattern", "Optimised (resolution)"}));
@@ -327,8 +330,10 @@ private Q_SLOTS:
         QCOMPARE(pair->strips()[0]->list().size() + pair->strips()[1]->list().size(),
                  std::size_t{32});
         // A pair view is built by clicking: its selector offers custom patterns only.
-        QCOMPARE(entries(visual->optionBar()->arraySelector()), (QStringList{"", "Custom Pattern"}));
-        QCOMPARE(visual->optionBar()->arraySelector()->currentText(), QStringLiteral("Custom Pattern"));
+        QCOMPARE(entries(visual->optionBar()->arraySelector()),
+                 (QStringList{"", "Custom Pattern"}));
+        QCOMPARE(visual->optionBar()->arraySelector()->currentText(),
+                 QStringLiteral("Custom Pattern"));
         QCOMPARE(visual->status(), QStringLiteral("Select 1st current electrode"));
 
         // Nothing was changed since the file was opened: the reset asks nothing.
@@ -349,7 +354,8 @@ private Q_SLOTS:
             QString::fromStdString(qv::describePoint(visual->model(), static_cast<int>(n))),
             QStringLiteral("showing points with same Tx spears as selected point"),
             QStringLiteral("showing points with same geometric factor as selected point"),
-            QStringLiteral("showing all shifts of points with the same Tx spears as selected point"),
+            QStringLiteral(
+                "showing all shifts of points with the same Tx spears as selected point"),
             QString::fromStdString(qv::describePoint(visual->model(), static_cast<int>(n))),
         };
         QVERIFY(expected[0].startsWith("Tx positions: ["));
@@ -384,7 +390,8 @@ private Q_SLOTS:
                      QStringLiteral("Tx positions: ['Borehole 1L{2.0m}', 'Borehole 2R{2.0m}'] Rx "
                                     "positions: ['Borehole 1L{4.0m}', 'Borehole 2R{4.0m}'] "
                                     "Geometric Factor: 6.5"));
-            QCOMPARE(QColor::fromRgba(pair->points()->outlineAt(0)), DisplayListScene::colour("cyan"));
+            QCOMPARE(QColor::fromRgba(pair->points()->outlineAt(0)),
+                     DisplayListScene::colour("cyan"));
         }
     }
 
@@ -471,8 +478,8 @@ private Q_SLOTS:
             std::max_element(factors.begin(), factors.begin() + 110) - factors.begin());
         QCOMPARE(visual->selection().activedatapoint, static_cast<int>(largest));
         QCOMPARE(visual->currentFrame()->points()->layer().look[largest], qv::PointLook::Selected);
-        QCOMPARE(visual->status(),
-                 QString::fromStdString(qv::describePoint(visual->model(), static_cast<int>(largest))));
+        QCOMPARE(visual->status(), QString::fromStdString(qv::describePoint(
+                                       visual->model(), static_cast<int>(largest))));
     }
 
     void theSliderChangesOnlyDisplayedMetres()
@@ -518,9 +525,42 @@ private Q_SLOTS:
         const QByteArray written = contents(protocolPath);
         QVERIFY(written.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
         QVERIFY(written.contains("<Arraycode>3</Arraycode>"));
-        QCOMPARE(written.count("<Rx>"), 110 + 25 + static_cast<int>(visual->model().boreboreconfigs[0].size()));
+        QCOMPARE(written.count("<Rx>"),
+                 110 + 25 + static_cast<int>(visual->model().boreboreconfigs[0].size()));
         QVERIFY(fixture.window->tabs()->isTabVisible(MainWindow::optimizeTab));
         QVERIFY(fixture.dialogs.errors().isEmpty());
+    }
+
+    // A window of 900 pixels holds the design view, before and after finalising (the movie
+    // controls join the option bar): the window keeps that width, and no two widgets of the
+    // option bar lie over each other. A design view never asks for more than a 1366-pixel
+    // screen.
+    void aSmallWindowHoldsTheOptionBarWithoutOverlaps()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        openMixedProtocol(fixture);
+        Visual* visual = view(fixture);
+        for (const bool finalised : {false, true}) {
+            if (finalised)
+                QTest::mouseClick(visual->optionBar()->finalizeButton(), Qt::LeftButton);
+            fixture.window->resize(900, 600);
+            QTest::qWait(50);
+            QVERIFY(fixture.window->minimumSizeHint().width() <= 1366);
+            QCOMPARE(fixture.window->width(), 900);
+            OptionFrame* bar = visual->optionBar();
+            QList<QRect> shown;
+            for (QWidget* widget : bar->findChildren<QWidget*>()) {
+                if (!widget->isVisible() || widget->parentWidget() != bar)
+                    continue;
+                shown << QRect(widget->mapTo(bar, QPoint(0, 0)), widget->size());
+            }
+            QVERIFY(shown.size() >= 5);
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                for (qsizetype j = i + 1; j < shown.size(); ++j)
+                    QVERIFY2(!shown[i].intersects(shown[j]),
+                             qPrintable(QStringLiteral("widgets %1 and %2").arg(i).arg(j)));
+        }
     }
 
     void finalisingTakesTheDatasetAndEndsSelection()
@@ -536,7 +576,8 @@ private Q_SLOTS:
         QVERIFY(visual->model().finalizing);
         QVERIFY(!visual->optionBar()->finalizeButton()->isVisible());
         QVERIFY(!visual->optionBar()->arraySelector()->isVisible());
-        QVERIFY(!visual->optionBar()->findChild<QLabel*>(QStringLiteral("selecttext"))->isVisible());
+        QVERIFY(
+            !visual->optionBar()->findChild<QLabel*>(QStringLiteral("selecttext"))->isVisible());
         QVERIFY(visual->optionBar()->saveButton()->isVisible());
         QVERIFY(fixture.window->tabs()->isTabVisible(MainWindow::optimizeTab));
         // Clicks on points do nothing now: the movie's latest point stays the active one.

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +14,11 @@
 
 #include "app/overviewtab.h"
 #include "app/statisticlabel.h"
+#include "app/statistics.h"
 #include "app/statisticspanel.h"
+#include "view/generationdialog.h"
+#include "view/optionframe.h"
+#include "view/visual.h"
 #include "windowfixture.h"
 
 namespace {
@@ -76,6 +82,8 @@ private Q_SLOTS:
     void channelButtonWithoutProtocolOnlyChoosesTheCount();
     void channelButtonWithProtocolRecomputesTheTimes();
     void resetProtocolEmptiesTheFiveValues();
+    void reopeningCountsWithTheChosenChannels();
+    void theTimesFollowAnApply();
 };
 
 void StatisticsTest::linesEntriesAndButtonsInOrder()
@@ -260,6 +268,95 @@ void StatisticsTest::resetProtocolEmptiesTheFiveValues()
     QCOMPARE(shownValues(panel), (QStringList{"", "", "", "", ""}));
     // The timing inputs stay.
     QCOMPARE(panel->timingEntry(Timing::Stacks)->text(), QStringLiteral("2"));
+}
+
+// The user counts for a 12-channel instrument, saves, restarts and opens spread and protocol
+// again: the counts are those of the 12 channels at once, with times beside them.
+void StatisticsTest::reopeningCountsWithTheChosenChannels()
+{
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    fixture.addCable();
+    fixture.addCable();
+    const QString spreadPath = fixture.directory.filePath(QStringLiteral("line.xml"));
+    fixture.dialogs.queueNameAndDescription(QStringLiteral("Line"), QStringLiteral("two"));
+    fixture.dialogs.queueSaveFile(spreadPath);
+    fixture.action(QStringLiteral("saveSpreadAction"))->trigger();
+    QTest::mouseClick(fixture.button(QStringLiteral("newprotocol")), Qt::LeftButton);
+
+    // One injection with more Rx pairs than twelve channels take, one with a few.
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>P</Name>"
+        "<Description>d</Description><SpreadFile>line.xml</SpreadFile>"
+        "<Arraycode>11</Arraycode><Sequence>\n<Measure><Tx>1 2</Tx>";
+    for (int p = 3; p + 1 <= 32; p += 2)
+        text += "<Rx>" + QByteArray::number(p) + " " + QByteArray::number(p + 1) + "</Rx>";
+    text +=
+        "</Measure>\n<Measure><Tx>30 31</Tx><Rx>1 2</Rx><Rx>3 4</Rx></Measure>\n"
+        "</Sequence></Protocol>";
+    const QString protocolPath = fixture.directory.filePath(QStringLiteral("p.xml"));
+    QFile file(protocolPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    fixture.dialogs.queueAnswer(Answer::Ok);
+    fixture.dialogs.queueOpenFile(protocolPath);
+    fixture.action(QStringLiteral("openProtocolAction"))->trigger();
+    StatisticsPanel* panel = panelOf(fixture);
+    setTimings(fixture.window->model(), "2", "1", "0.5", "1");
+    QTest::mouseClick(panel->channelButton(12), Qt::LeftButton);
+    const QStringList counted = shownValues(panel);
+    QCOMPARE(counted.at(1), QStringLiteral("17"));
+    QVERIFY(counted.at(0).toInt() > 2);
+
+    fixture.dialogs.clearQuestions();
+    fixture.dialogs.queueAnswer(Answer::No);
+    fixture.dialogs.queueAnswer(Answer::No);
+    fixture.action(QStringLiteral("restartAction"))->trigger();
+    QCOMPARE(shownValues(panel).at(0), QString());
+    fixture.dialogs.queueOpenFile(spreadPath);
+    fixture.action(QStringLiteral("openSpreadAction"))->trigger();
+    fixture.dialogs.queueOpenFile(protocolPath);
+    fixture.action(QStringLiteral("openProtocolAction"))->trigger();
+    QVERIFY(panel->channelButton(12)->isChecked());
+    QCOMPARE(shownValues(panel), counted);
+}
+
+// Points added through the generation dialog: the count and the times beside it change at once.
+void StatisticsTest::theTimesFollowAnApply()
+{
+    WindowFixture fixture;
+    QVERIFY(fixture.show());
+    protocolWithHundredInjections(fixture);
+    StatisticsPanel* panel = panelOf(fixture);
+    type(panel, Timing::Stacks, QStringLiteral("2"));
+    type(panel, Timing::AcquisitionTime, QStringLiteral("1"));
+    type(panel, Timing::DelayTime, QStringLiteral("0.5"));
+    type(panel, Timing::IpOffTime, QStringLiteral("1"));
+    QCOMPARE(panel->executiontime()->get(), QStringLiteral("0:18:10"));
+
+    Visual* visual = fixture.window->protocolView();
+    QComboBox* selector = visual->optionBar()->arraySelector();
+    selector->setCurrentText(QStringLiteral("Wenner"));
+    Q_EMIT selector->textActivated(QStringLiteral("Wenner"));
+    auto* dialog = visual->findChild<GenerationDialog*>();
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const int injections = panel->currentinjectionstats()->get().toInt();
+    QVERIFY(injections > 0);
+    QVERIFY(injections != 100);
+    qv::GUIdata expected("unused.ini");
+    expected.stackamount = "2";
+    expected.acqtime = "1";
+    expected.delaytime = "0.5";
+    expected.ipofftime = "1";
+    expected.statistics.currentinjectionstats = std::to_string(injections);
+    qv::computetimings(expected);
+    QCOMPARE(panel->executiontime()->get(),
+             QString::fromStdString(expected.statistics.executiontime));
+    QCOMPARE(panel->ipexecutiontime()->get(),
+             QString::fromStdString(expected.statistics.ipexecutiontime));
 }
 
 QTEST_MAIN(StatisticsTest)

@@ -96,16 +96,11 @@ bool getdataset(VisualModel& view,
             return false;
     }
     setReferenceCoordinates(view);
-    referenceFactorRange(view);
-    return true;
-}
-
-void referenceFactorRange(VisualModel& view)
-{
     FactorRangeRequest request;
     request.onlymaxmin = true;
     request.gradient = true;
     view.computegeomfactors(request);
+    return true;
 }
 
 }  // namespace qv

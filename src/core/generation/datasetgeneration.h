@@ -22,9 +22,6 @@ std::optional<int> computenmax(std::string_view arrayName, int highestCounter, i
 // "Multiple Gradient" and "All Combinations" (and the optimised sets, chosen from it) are too large
 // to generate when the dialog opens.
 bool generatesOnlyWithLimits(std::string_view arrayName);
-// The factor range of those two arrays: from 0 to the factor of the view's reference
-// configuration, with the labels written.
-void referenceFactorRange(VisualModel& view);
 
 // `getdataset`: the candidates of the array on the current view's counters. At opening
 // (`withLimits` false) the generators run without limits, and the two large arrays not at all;

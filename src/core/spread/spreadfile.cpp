@@ -72,8 +72,8 @@ std::string spreadFileText(const Spread& spread)
     int boreholeCount = 0;
     for (const cableclass* cable : spread.borecabletabs) {
         const bool borehole = isBoreholeInFile(*cable);
-        const std::string cableName = borehole ? "BH_" + formatInteger(++boreholeCount)
-                                               : formatInteger(++surfaceCount);
+        const std::string cableName =
+            borehole ? "BH_" + formatInteger(++boreholeCount) : formatInteger(++surfaceCount);
         bool anyY = false;
         for (int k = 0; k < cable->slotCount(); ++k)
             anyY = anyY || cable->xyz(k).y != 0.0;
@@ -106,9 +106,10 @@ std::string spreadFileText(const Spread& spread)
             if (cable->electrodeones(k))
                 xml.textElement("SwitchId", "2");
             xml.textElement("SwitchAddress", formatInteger(cable->switchaddress(k)));
-            // Only a switched-off electrode says so; a reader that knows no such element takes
-            // every addressed electrode as active.
-            if (!cable->electrodebool(k))
+            // Only a switched-off electrode with an address says so (an address of 0 reads as
+            // switched off anyway); a reader that knows no such element takes every addressed
+            // electrode as active.
+            if (!cable->electrodebool(k) && cable->switchaddress(k) != 0)
                 xml.textElement("Active", "0");
             xml.close("Electrode");
         }
@@ -190,7 +191,8 @@ bool readElectrode(const XmlDocument& document,
     }
     out.inactive = addressText == "0" || textOf(document, element, "Active") == "0";
     out.es = textOf(document, element, "SwitchId") == "2";
-    for (auto [name, target] : {std::pair{"X", &out.x}, std::pair{"Y", &out.y}, std::pair{"Z", &out.z}}) {
+    for (auto [name, target] :
+         {std::pair{"X", &out.x}, std::pair{"Y", &out.y}, std::pair{"Z", &out.z}}) {
         const XmlElement* coordinate = document.child(element, name);
         if (!coordinate)
             continue;

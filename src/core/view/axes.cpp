@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/numbertext.h"
 #include "generation/geometry.h"
@@ -47,7 +48,18 @@ std::vector<AxisTick> fractionalTicks(double from, double to, double step)
     return ticks;
 }
 
+// Room kept between two labels of an axis, pixels.
+constexpr double labelGap = 3.0;
+// The height of a label's line of text, pixels.
+constexpr double labelLineHeight = 12.0;
+
 }  // namespace
+
+double labelHalfWidth(const std::string& text)
+{
+    // The axes' font takes at most about 7.5 pixels a character.
+    return 3.75 * static_cast<double>(text.size());
+}
 
 std::string tickValueText(const AxisTick& tick)
 {
@@ -103,14 +115,21 @@ DisplayList drawdepthaxis(const VisualModel& model, const ViewArea& area)
         ys.push_back(std::clamp(y, push, total - 6.0));
     }
     const std::size_t last = ticks.size() - 1;
+    // A label closer than a line of text to the one above it, or to the deepest one, is left
+    // out (a small picture has little room).
+    double lastShown = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         if (i == 1 && std::abs(ys[1] - ys[0]) < 8.0)
             continue;
         if (i + 1 == last && std::abs(ys[last] - ys[i]) < 8.0)
             continue;
+        if (i != 0 && i != last
+            && (ys[i] - lastShown < labelLineHeight || ys[last] - ys[i] < labelLineHeight))
+            continue;
         axis.push_back(line({1.0, ys[i]}, {8.0, ys[i]}));
         const double raise = ticks[i].value == zmax ? 3.0 : 0.0;
         axis.push_back(label({40.0, ys[i] - raise}, tickLabel(ticks[i]), colour));
+        lastShown = ys[i];
     }
     return axis;
 }
@@ -149,15 +168,33 @@ DisplayList drawsurfaceaxis(const std::vector<AxisTick>& ticks,
 {
     DisplayList axis;
     axis.push_back(line({0.0, 1.0}, {canvas.width, 1.0}));
+    std::vector<double> xs;
+    std::vector<double> labelXs;
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const double x = stripX(ticks[i].value * 2.0 / spacing);
-        axis.push_back(line({x, 1.0}, {x, 8.0}));
+        xs.push_back(x);
         double labelX = x;
         if (i == 0)
             labelX += 2.0;
         if (i + 1 == ticks.size())
             labelX -= 4.0 * static_cast<double>(tickValueText(ticks[i]).size() - 1);
-        axis.push_back(label({labelX, canvas.height - 8.0}, tickLabel(ticks[i])));
+        labelXs.push_back(labelX);
+    }
+    // Every tick keeps its line; a label that would run into its neighbour's is left out, the
+    // end's label always shown.
+    const auto halfWidth = [&](std::size_t i) { return labelHalfWidth(tickLabel(ticks[i])); };
+    std::vector<bool> shown(ticks.size(), false);
+    double nextLeft = std::numeric_limits<double>::infinity();
+    for (std::size_t k = ticks.size(); k-- > 0;) {
+        if (k + 1 == ticks.size() || labelXs[k] + halfWidth(k) + labelGap <= nextLeft) {
+            shown[k] = true;
+            nextLeft = labelXs[k] - halfWidth(k);
+        }
+    }
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        axis.push_back(line({xs[i], 1.0}, {xs[i], 8.0}));
+        if (shown[i])
+            axis.push_back(label({labelXs[i], canvas.height - 8.0}, tickLabel(ticks[i])));
     }
     return axis;
 }

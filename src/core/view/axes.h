@@ -47,7 +47,11 @@ std::vector<AxisTick> singleaxisticks(double length,
 // Where a position along the strip, in model metres, is drawn: x on the surface, y in a borehole.
 using StripMapping = std::function<double(double)>;
 
-// The metre axis under the surface strip, of the given width and height.
+// Half the width an axis label takes on the screen, pixels (an estimate on the safe side).
+double labelHalfWidth(const std::string& text);
+
+// The metre axis under the surface strip, of the given width and height: a tick at every
+// value, and the labels that keep clear of each other, the end's always.
 DisplayList drawsurfaceaxis(const std::vector<AxisTick>& ticks,
                             double spacing,
                             const CanvasSize& canvas,

@@ -53,10 +53,12 @@ PointMapping::PointMapping(double canvasHeight,
 CanvasPoint PointMapping::unswapped(const EarthCoordinate& coord) const
 {
     const auto [xmax, zmax, xmin, zmin] = bounds_;
-    EarthCoordinate mapped = coord;
-    if (reverse_ == -1)
-        mapped[1] = zmax - (coord[1] - zmin);
-    return coordtocanvas(mapped, h_, w_, xmax, zmax, xmin, zmin);
+    const CanvasPoint c = coordtocanvas(coord, h_, w_, xmax, zmax, xmin, zmin);
+    if (reverse_ != -1)
+        return c;
+    // Turned over in pixels: the deepest points keep the room from the edge that the surface
+    // view's deepest keep from its bottom, so that none is cut in half.
+    return {c.x, h_ - c.y};
 }
 
 CanvasPoint PointMapping::centre(const EarthCoordinate& coord) const

@@ -1,8 +1,8 @@
 #include "view/optimizedpoints.h"
 
 #include <algorithm>
-#include <string>
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 
 #include "common/numbertext.h"
@@ -93,8 +93,8 @@ std::optional<MeasuredPairs> crossHolePairs(const VisualModel& view, int hole, i
 
 std::string optimizeRefusalText(const VisualModel& view, const OptimizeRequest& request)
 {
-    const std::string prefix = "Not possible to add " + std::to_string(request.channels)
-                               + "-Channel optimized points: ";
+    const std::string prefix =
+        "Not possible to add " + std::to_string(request.channels) + "-Channel optimized points: ";
     if (view.curshow.kind == ViewKind::BoreholePair)
         return prefix + "cross-hole points are added in the single borehole views";
     if (std::any_of(request.highlighted.begin(), request.highlighted.end(),

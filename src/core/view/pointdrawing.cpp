@@ -10,7 +10,9 @@ namespace qv {
 namespace {
 
 // Marks the points of `sublist` (default all) as drawn.
-void markDrawn(PointLayer& layer, const std::vector<std::size_t>* sublist, ProgressThrottle& progress)
+void markDrawn(PointLayer& layer,
+               const std::vector<std::size_t>* sublist,
+               ProgressThrottle& progress)
 {
     const auto mark = [&](std::size_t n) {
         if (n >= layer.size())

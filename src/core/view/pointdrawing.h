@@ -16,19 +16,19 @@ class VisualModel;
 
 // Arguments of `drawearthpoints`.
 struct EarthPointsRequest {
-    ViewArea area;                                     // sizes the view's canvases
-    std::optional<ViewAddress> show;                   // default the current view
-    bool shaded = false;                               // every point "grey"
+    ViewArea area;                                      // sizes the view's canvases
+    std::optional<ViewAddress> show;                    // default the current view
+    bool shaded = false;                                // every point "grey"
     const std::vector<std::size_t>* sublist = nullptr;  // default every data point
-    Progress* progress = nullptr;                      // advanced once per data point
+    Progress* progress = nullptr;                       // advanced once per data point
 };
 
 // The data points of a view (`drawearthpoints`, for a pair view `drawborebore`): recomputes the
 // view's geometric factors (a pair view also its earth coordinates when it is current), then gives
-// one slot per data point, each placed and coloured, with the points of `sublist` drawn: ovals of radius 3 at `cd2canbb`
-// (turned in a single-borehole view), lines of width 3 across the pair view's main canvas at
-// `coordtoboreboreearth`, in their factor colours. The layer's grid index is built. The depth axis
-// of the surface view is drawn separately (`drawdepthaxis`).
+// one slot per data point, each placed and coloured, with the points of `sublist` drawn: ovals of
+// radius 3 at `cd2canbb` (turned in a single-borehole view), lines of width 3 across the pair
+// view's main canvas at `coordtoboreboreearth`, in their factor colours. The layer's grid index is
+// built. The depth axis of the surface view is drawn separately (`drawdepthaxis`).
 PointLayer drawearthpoints(VisualModel& model, const EarthPointsRequest& request);
 
 // Arguments of `drawdatabuild`.

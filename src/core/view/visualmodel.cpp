@@ -389,10 +389,13 @@ void VisualModel::computegeomfactors(const FactorRangeRequest& request)
         geometricmax.clear();
         geometricmin = "Geometric Factors: ";
     }
+    // An empty view whose reference configurations are pending (the arrays generated only with
+    // limits) goes on naming their range.
+    const bool referencesPending = noConfigurations && view == curshow && !tempcoord.empty();
     if (noConfigurations || request.onlymaxmin) {
         maxfactor = referenceFactor(view);
         minfactor = 0.0;
-        if (!request.gradient)
+        if (!request.gradient && !referencesPending)
             return;
     } else {
         geomfactors.clear();
@@ -468,7 +471,7 @@ bool VisualModel::generate(std::string_view arrayName,
 }
 
 VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pending,
-                                               bool deleteoverlaps) const
+                                                bool deleteoverlaps) const
 {
     const std::vector<Configuration>& stored = configsOf(curshow);
     const std::vector<EarthCoordinate>& earth = earthOf(curshow);

@@ -72,6 +72,15 @@ GenerationDialog::GenerationDialog(qv::GUIdata& guidata,
     const int wantedHeight = scroll_->widget()->sizeHint().height() + besideControls + 8;
     resize(std::min(sizeHint().width(), available.width() - 20),
            std::min(wantedHeight, available.height() - 60));
+    // Beside the main window when the screen has room, else at the screen's right edge: the
+    // left of the view and its depth axis stay in sight while the points are previewed.
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect frame = main->frameGeometry();
+        const int x = frame.right() + width() < available.right()
+                          ? frame.right() + 1
+                          : available.right() - frameGeometry().width();
+        move(std::max(available.left(), x), std::max(available.top(), frame.top()));
+    }
 }
 
 GenerationDialog::~GenerationDialog() = default;

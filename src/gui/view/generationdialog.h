@@ -48,6 +48,8 @@ public:
     void applywidgets();
     void stopcomputations();
     void closepopup();
+    // Escape runs Cancel.
+    void reject() override;
 
     QPushButton* showButton() const { return show_; }
     QPushButton* applyButton() const { return apply_; }
@@ -69,9 +71,6 @@ Q_SIGNALS:
     void closedWithoutApply();
     // The channel choice shared with the overview changed.
     void channeltypeChanged(int channeltype);
-
-    // Escape runs Cancel.
-    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

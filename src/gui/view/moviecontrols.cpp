@@ -73,7 +73,8 @@ void MovieControls::redrawStep()
     const bool wasShowing = std::exchange(showing_, true);
     const int n = *movie_.curmoviestep;
     movie_.curmoviestep.reset();
-    const qv::MovieStep step = movie_.updatemovieview(n, *master_.dataset, master_.spread.middlesep);
+    const qv::MovieStep step =
+        movie_.updatemovieview(n, *master_.dataset, master_.spread.middlesep);
     draw(step);
     if (n != 0 && step.latest && visual_.model().views().at(step.view) == visual_.model().curshow) {
         visual_.clearSelection();

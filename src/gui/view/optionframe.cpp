@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "view/viewcanvas.h"
 
@@ -31,11 +32,21 @@ QLabel* label(const QString& objectName, const QString& text)
 
 }  // namespace
 
-OptionFrame::OptionFrame(const std::vector<std::string>& showlist, bool withBoreholes, QWidget* parent)
-    : QFrame(parent), row_(new QHBoxLayout(this))
+OptionFrame::OptionFrame(const std::vector<std::string>& showlist,
+                         bool withBoreholes,
+                         QWidget* parent)
+    : QFrame(parent), row_(new QHBoxLayout), factorRow_(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("optionframe"));
-    row_->setContentsMargins(2, 2, 2, 2);
+    // Two rows keep the bar within a small window: the choices and buttons above, the colour
+    // bar of the geometric factors below.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    rows->addLayout(row_);
+    rows->addLayout(factorRow_);
+    row_->addStretch(1);
+    factorRow_->addStretch(1);
 
     boreextras_ = label(QStringLiteral("boreextras"), QStringLiteral("Showing "));
     boreshow_ = fixedBox(QStringLiteral("boreshow"), 22);
@@ -55,15 +66,17 @@ OptionFrame::OptionFrame(const std::vector<std::string>& showlist, bool withBore
     saveprotocol_ = new QPushButton(QStringLiteral("Save Protocol"));
     saveprotocol_->setObjectName(QStringLiteral("saveprotocol"));
 
-    for (QWidget* widget : {static_cast<QWidget*>(boreextras_), static_cast<QWidget*>(boreshow_),
-                            static_cast<QWidget*>(selecttext_),
-                            static_cast<QWidget*>(newprotocoldata_),
-                            static_cast<QWidget*>(geometricmin_),
-                            static_cast<QWidget*>(geometricscale_),
-                            static_cast<QWidget*>(geometricmax_),
-                            static_cast<QWidget*>(finalizebutton_),
-                            static_cast<QWidget*>(saveprotocol_)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(boreextras_), static_cast<QWidget*>(boreshow_),
+          static_cast<QWidget*>(selecttext_), static_cast<QWidget*>(newprotocoldata_),
+          static_cast<QWidget*>(finalizebutton_), static_cast<QWidget*>(saveprotocol_)})
         row_->addWidget(widget, 0, Qt::AlignVCenter);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(geometricmin_), static_cast<QWidget*>(geometricscale_),
+          static_cast<QWidget*>(geometricmax_)})
+        factorRow_->addWidget(widget, 0, Qt::AlignVCenter);
+    row_->addStretch(1);
+    factorRow_->addStretch(1);
 
     connect(boreshow_, &QComboBox::textActivated, this, &OptionFrame::showingChosen);
     connect(newprotocoldata_, &QComboBox::textActivated, this, &OptionFrame::arrayChosen);
@@ -105,5 +118,6 @@ void OptionFrame::hideGenerationControls()
 
 void OptionFrame::addTrailingWidget(QWidget* widget)
 {
-    row_->addWidget(widget, 0, Qt::AlignVCenter);
+    // Before the closing stretch, so that the row stays centred.
+    row_->insertWidget(row_->count() - 1, widget, 0, Qt::AlignVCenter);
 }

@@ -12,12 +12,15 @@ class QPushButton;
 class ViewCanvas;
 
 // The option bar above the design view: the "Showing" box (only with boreholes), the array
-// selector, the colour bar of the geometric factors between its two labels, and the two buttons.
-// Widgets that come later (the movie controls) are added at its right end.
+// selector and the two buttons in one row, the colour bar of the geometric factors between its
+// two labels under it. Widgets that come later (the movie controls) are added at the right end
+// of the first row.
 class OptionFrame : public QFrame {
     Q_OBJECT
 public:
-    OptionFrame(const std::vector<std::string>& showlist, bool withBoreholes, QWidget* parent = nullptr);
+    OptionFrame(const std::vector<std::string>& showlist,
+                bool withBoreholes,
+                QWidget* parent = nullptr);
 
     QComboBox* showingBox() const { return boreshow_; }
     QComboBox* arraySelector() const { return newprotocoldata_; }
@@ -46,6 +49,7 @@ Q_SIGNALS:
 
 private:
     QHBoxLayout* row_;
+    QHBoxLayout* factorRow_;
     QLabel* boreextras_;
     QComboBox* boreshow_;
     QLabel* selecttext_;

@@ -9,14 +9,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/guidata.h"
-#include "generation/datasetgeneration.h"
 #include "canvas/displaylistscene.h"
-#include "view/optionbar.h"
 #include "view/electrodedistancepanel.h"
+#include "view/optionbar.h"
 #include "view/optionframe.h"
 #include "view/pointlayeritem.h"
 #include "view/viewcanvas.h"
@@ -58,7 +59,18 @@ void Visual::buildWidgets()
     auto* working = new QVBoxLayout;
     working->setSpacing(2);
     optionframe_ = new OptionFrame(model_.showlist, model_.boreholeCount() > 0);
-    working->addWidget(optionframe_, 0, Qt::AlignHCenter);
+    // The bar scrolls sideways in a window narrower than it, rather than widening the window or
+    // laying its widgets over each other.
+    optionscroll_ = new QScrollArea;
+    optionscroll_->setObjectName(QStringLiteral("optionbarscroll"));
+    optionscroll_->setFrameShape(QFrame::NoFrame);
+    optionscroll_->setWidgetResizable(true);
+    optionscroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    optionscroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    optionscroll_->setWidget(optionframe_);
+    optionscroll_->installEventFilter(this);
+    optionframe_->installEventFilter(this);
+    working->addWidget(optionscroll_);
 
     // The views are placed by hand: their canvases follow the room the area has, and nothing in
     // them may ask the window for more.
@@ -80,12 +92,13 @@ void Visual::buildWidgets()
     statusFont.setPointSize(11);
     textbox_->setFont(statusFont);
     textbox_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long status is cut at the window's edge; it never widens the window.
+    textbox_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     working->addWidget(textbox_);
     outer->addLayout(working, 1);
 
-    electrodelenframe_ =
-        new ElectrodeDistancePanel(master_.spread.spreadremotec2, master_.spread.spreadremotep2,
-                                   master_.spread.speardistance);
+    electrodelenframe_ = new ElectrodeDistancePanel(
+        master_.spread.spreadremotec2, master_.spread.spreadremotep2, master_.spread.speardistance);
     outer->addWidget(electrodelenframe_);
 
     connect(optionframe_, &OptionFrame::showingChosen, this, [this] { updateview(); });
@@ -173,8 +186,8 @@ void Visual::updateview()
 {
     const std::string entry = currentEntry().toStdString();
     const qv::ViewAddress view = model_.viewOfEntry(entry);
-    optionframe_->setArrayEntries(qv::arraySelectorEntries(
-        view.kind, master_.spread.spreadremotec2, master_.spread.spreadremotep2));
+    optionframe_->setArrayEntries(qv::arraySelectorEntries(view.kind, master_.spread.spreadremotec2,
+                                                           master_.spread.spreadremotep2));
 
     unpackcurshow();
     clearSelection();
@@ -211,7 +224,20 @@ bool Visual::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == viewarea_ && event->type() == QEvent::Resize)
         scheduleResize();
+    if ((watched == optionscroll_ && event->type() == QEvent::Resize)
+        || (watched == optionframe_ && event->type() == QEvent::LayoutRequest))
+        fitOptionBar();
     return QFrame::eventFilter(watched, event);
+}
+
+void Visual::fitOptionBar()
+{
+    // As high as the bar, and its scroll bar when the bar is wider than the room.
+    int height = optionframe_->sizeHint().height();
+    if (optionscroll_->width() < optionframe_->minimumSizeHint().width())
+        height += optionscroll_->horizontalScrollBar()->sizeHint().height();
+    if (optionscroll_->height() != height)
+        optionscroll_->setFixedHeight(height);
 }
 
 Visual::DrawingGuard::DrawingGuard(Visual& visual) : visual_(visual), outermost_(!visual.drawing_)
@@ -322,8 +348,6 @@ void Visual::extendToReferences()
     // coordinates are pending), and the factor range is that of the references.
     model_.computebounds();
     drawview(model_.curshow);
-    qv::referenceFactorRange(model_);
-    showFactorRange();
 }
 
 void Visual::finalizedata()

@@ -20,7 +20,7 @@
 namespace qv {
 class GUIdata;
 struct PictureSize;
-}
+}  // namespace qv
 
 class ElectrodeDistancePanel;
 class OptionFrame;
@@ -29,6 +29,7 @@ class QLabel;
 class QMenu;
 class QPainter;
 class QPushButton;
+class QScrollArea;
 class ViewCanvas;
 class ViewFrame;
 
@@ -194,6 +195,7 @@ private:
     void computeView(const qv::ViewAddress& view, bool fromDataset);
     void scheduleResize();
     void setControlsEnabled(bool enabled);
+    void fitOptionBar();
 
     // Pointer events of the canvases.
     void pointPressed(ViewFrame* frame, QPointF point, QPoint global, Qt::MouseButton button);
@@ -208,6 +210,7 @@ private:
     qv::VisualModel model_;
 
     OptionFrame* optionframe_ = nullptr;
+    QScrollArea* optionscroll_ = nullptr;
     QWidget* viewarea_ = nullptr;
     QLabel* textbox_ = nullptr;
     ElectrodeDistancePanel* electrodelenframe_ = nullptr;

@@ -160,7 +160,8 @@ TEST(SpreadFile, ASwitchedOffElectrodeStaysOffAndOlderFilesReadActive)
 
     // A file without the element: every addressed electrode is active.
     std::string older = text;
-    older.erase(older.find("\t\t\t<Active>0</Active>\n"), std::string("\t\t\t<Active>0</Active>\n").size());
+    older.erase(older.find("\t\t\t<Active>0</Active>\n"),
+                std::string("\t\t\t<Active>0</Active>\n").size());
     EXPECT_TRUE(readBack(older).surfaceCable(2).electrodebool(1));
 }
 
@@ -274,12 +275,22 @@ TEST(SpreadFile, UnusableValuesRejectTheWholeFileAndLeaveTheSpreadAlone)
 {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"wrong root", "<Protocol/>"},
-        {"id not a number", "<Spread><Cable><Electrode><Id>x</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>"},
-        {"negative id", "<Spread><Cable><Electrode><Id>-1</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>"},
-        {"address not a number", "<Spread><Cable><Electrode><Id>1</Id><SwitchAddress>1.5</SwitchAddress></Electrode></Cable></Spread>"},
+        {"id not a number",
+         "<Spread><Cable><Electrode><Id>x</Id><SwitchAddress>1</SwitchAddress></Electrode></"
+         "Cable></Spread>"},
+        {"negative id",
+         "<Spread><Cable><Electrode><Id>-1</Id><SwitchAddress>1</SwitchAddress></Electrode></"
+         "Cable></Spread>"},
+        {"address not a number",
+         "<Spread><Cable><Electrode><Id>1</Id><SwitchAddress>1.5</SwitchAddress></Electrode></"
+         "Cable></Spread>"},
         {"missing address", "<Spread><Cable><Electrode><Id>1</Id></Electrode></Cable></Spread>"},
-        {"X not a number", "<Spread><Cable><Electrode><Id>1</Id><X>a</X><SwitchAddress>1</SwitchAddress></Electrode></Cable></Spread>"},
-        {"cable without electrodes", "<Spread><Cable><Electrode><Id>1</Id><SwitchAddress>1</SwitchAddress></Electrode></Cable><Cable/></Spread>"},
+        {"X not a number",
+         "<Spread><Cable><Electrode><Id>1</Id><X>a</X><SwitchAddress>1</SwitchAddress></"
+         "Electrode></Cable></Spread>"},
+        {"cable without electrodes",
+         "<Spread><Cable><Electrode><Id>1</Id><SwitchAddress>1</SwitchAddress></Electrode></"
+         "Cable><Cable/></Spread>"},
     };
     for (const auto& [what, text] : cases) {
         qv::XmlDocument document;

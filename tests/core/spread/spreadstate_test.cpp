@@ -70,7 +70,8 @@ TEST(Lock, DisablesEveryCableAndSetsTheStartPartSeparator)
     EXPECT_TRUE(spread.surfaceCable(1).slotOpen(3));
     EXPECT_FALSE(spread.surfaceCable(1).slotOpen(20)) << "overlap slots stay closed";
     EXPECT_TRUE(spread.surfaceCable(2).overlapCheckEnabled());
-    EXPECT_FALSE(spread.surfaceCable(3).overlapCheckEnabled()) << "before an overlapping last cable";
+    EXPECT_FALSE(spread.surfaceCable(3).overlapCheckEnabled())
+        << "before an overlapping last cable";
 }
 
 TEST(Lock, WithoutOverlapTheSeparatorIsTheCableLength)

@@ -42,18 +42,20 @@ TEST(CanvasMapping, SurfacePointsKeepTheirAxesAndBoreholePointsAreTurned)
     // Surface: the canvas is 105 high and 200 wide.
     const qv::PointMapping surface(105, 200, bounds, 1);
     EXPECT_EQ(surface.centre({5.0, 4.0}), (CanvasPoint{100, 100}));
-    EXPECT_EQ(surface.box({5.0, 4.0}, 3.0), (qv::PointBox{CanvasPoint{97, 97}, CanvasPoint{103, 103}}));
+    EXPECT_EQ(surface.box({5.0, 4.0}, 3.0),
+              (qv::PointBox{CanvasPoint{97, 97}, CanvasPoint{103, 103}}));
     EXPECT_EQ(qv::cd2canbb({5.0, 4.0}, 105, 200, bounds), (CanvasPoint{100, 100}));
 
-    // Single borehole: a canvas 100 high and 300 wide is mapped as 300 high and 100 wide, the
-    // depth turned over and the result swapped: the deepest point lies at the left edge, the
-    // shallowest at the right, and the position runs down the canvas.
+    // Single borehole: a canvas 100 high and 300 wide is mapped as 300 high and 100 wide, turned
+    // over in pixels and swapped: the deepest point lies 5 pixels from the left edge (as the
+    // surface view's deepest from its bottom), the shallowest at the right, and the position runs
+    // down the canvas.
     const qv::PointMapping turned(100, 300, bounds, -1);
-    EXPECT_EQ(turned.centre({5.0, 4.0}), (CanvasPoint{4, 50}));    // 0.05 * 295 / 4.05 = 3.64
-    EXPECT_EQ(turned.centre({2.0, 0.0}), (CanvasPoint{295, 20}));  // 4.05 * 295 / 4.05
-    EXPECT_EQ(turned.centreY({2.0, 0.0}), 295.0);  // before the swap
+    EXPECT_EQ(turned.centre({5.0, 4.0}), (CanvasPoint{5, 50}));    // 300 - 4.05 * 295 / 4.05
+    EXPECT_EQ(turned.centre({2.0, 0.0}), (CanvasPoint{296, 20}));  // 300 - 0.05 * 295 / 4.05
+    EXPECT_EQ(turned.centreY({2.0, 0.0}), 296.0);                  // before the swap
     EXPECT_EQ(turned.box({2.0, 0.0}, 3.0),
-              (qv::PointBox{CanvasPoint{292, 17}, CanvasPoint{298, 23}}));
+              (qv::PointBox{CanvasPoint{293, 17}, CanvasPoint{299, 23}}));
 }
 
 TEST(CanvasMapping, BoreholeStripsRunAlongTheHeightWithoutMargins)

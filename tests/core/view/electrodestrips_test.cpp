@@ -69,10 +69,19 @@ TEST(ElectrodeStrips, TheMetreAxisLabelsWholeMetresAndTheEnd)
     const VisualModel model = builtModel(spread);
     const qv::StripPicture picture = qv::drawsinglespears(model, spread, area);
     const std::vector<std::string> labels = texts(picture.axis);
-    ASSERT_EQ(labels.size(), 15u);
+    // 13m would run into the end's label 14.0m: its tick stays, its label goes.
+    ASSERT_EQ(labels.size(), 14u);
     EXPECT_EQ(labels.front(), "0m");
-    EXPECT_EQ(labels[13], "13m");
+    EXPECT_EQ(labels[12], "12m");
     EXPECT_EQ(labels.back(), "14.0m");
+    double rightOfPrevious = -1e9;
+    for (const qv::CanvasItem& item : picture.axis) {
+        if (item.shape != qv::ItemShape::Text)
+            continue;
+        const double half = qv::labelHalfWidth(item.text);
+        EXPECT_GT(item.points[0].x - half, rightOfPrevious) << item.text;
+        rightOfPrevious = item.points[0].x + half;
+    }
     // The end label moves 4 pixels left per character after the first, the first 2 right.
     const qv::CanvasItem& last = picture.axis.back();
     EXPECT_EQ(last.points[0], (CanvasPoint{qv::surfaceStripX(model, 14.0, area) - 12.0, 17.0}));
@@ -94,7 +103,18 @@ TEST(ElectrodeStrips, StripAxisTicks)
         {"whole metres", 30, 0, 2, 20, 10, true, 31, {0, true}, {1, true}, {29, true}, {30, false}},
         // 4 electrodes: 6 whole metres are too few; steps of 0.3 whose last one, too close to
         // the end, gives way to it.
-        {"fractional", 6, 0, 2, 20, 10, true, 21, {0, false}, {0.3, false}, {5.7, false}, {6, false}},
+        {"fractional",
+         6,
+         0,
+         2,
+         20,
+         10,
+         true,
+         21,
+         {0, false},
+         {0.3, false},
+         {5.7, false},
+         {6, false}},
         // A borehole from its first electrode's depth counter 1 at 2 m spacing.
         {"borehole", 14, 1, 2, 15, 5, false, 15, {2, false}, {3, true}, {15, true}, {16, false}},
     };
