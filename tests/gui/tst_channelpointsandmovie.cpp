@@ -272,10 +272,14 @@ private Q_SLOTS:
             QTest::keyClick(slider, Qt::Key_Right);
             QCOMPARE(slider->value(), step + 1);
             const QString entry = visual->currentEntry();
+            // A step into another view shows that view's frame: its layout settles first, as
+            // the user sees it.
+            QCoreApplication::processEvents();
             const QImage forward = visual->currentFrame()->mainCanvas()->grab().toImage();
             slider->setValue(0);
             slider->setValue(step + 1);
             QCOMPARE(visual->currentEntry(), entry);
+            QCoreApplication::processEvents();
             const QImage afresh = visual->currentFrame()->mainCanvas()->grab().toImage();
             if (forward != afresh)
                 QFAIL(qPrintable(QStringLiteral("step %1 in %2").arg(step + 1).arg(entry)));

@@ -148,7 +148,7 @@ private Q_SLOTS:
         Visual* visual = makeFromScratch(fixture);
         const QStringList enabledBefore = fixture.enabledFileMenuEntries();
         QVERIFY(enabledBefore.contains(entry));
-        GenerationDialog* dialog = choose(visual, QStringLiteral("All Combinations"));
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("All Combinations"));
         QVERIFY(dialog);
         dialog->findChild<QCheckBox*>(QStringLiteral("limitBlocks"))->setChecked(true);
         // Whatever the entry would ask is answered so that it goes ahead.
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QComboBox* showing = visual->optionBar()->showingBox();
         QVERIFY(showing->count() > 1);
         QVERIFY(showing->isEnabled());
-        GenerationDialog* dialog = choose(visual, QStringLiteral("Dipole Dipole"));
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("Dipole Dipole"));
         QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
         QVERIFY(!showing->isEnabled());
         QVERIFY(!visual->optionBar()->finalizeButton()->isEnabled());
@@ -216,7 +216,7 @@ private Q_SLOTS:
         WindowFixture fixture;
         QVERIFY(fixture.show());
         Visual* visual = makeFromScratch(fixture);
-        GenerationDialog* dialog = choose(visual, QStringLiteral("Wenner"));
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("Wenner"));
         QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
         QVERIFY(visual->currentFrame()->pending()->size() > 0);
         const QPointer<GenerationDialog> alive(dialog);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(fixture.show());
         Visual* visual = makeFromScratch(fixture);
         QCOMPARE(visual->model().bounds[1], 1.0);
-        GenerationDialog* dialog = choose(visual, array);
+        GenerationDialog* dialog = chooseArray(visual, array);
         QVERIFY(dialog);
         QVERIFY(visual->model().bounds[1] > 1.0);
         QVERIFY(!visual->optionBar()->geometricMaxLabel()->text().isEmpty());

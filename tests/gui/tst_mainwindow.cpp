@@ -86,18 +86,15 @@ void MainWindowTest::menuAndButtonFollowTheStates_data()
                        saveSpread,    exportMenu,     linkSpread,         restart,
                        resetProtocol, exitEntry}
         << true << false << true;
-    // Open Spread File waits for "Restart Spread and Protocol"; the protocol entries act on the
-    // next protocol.
+    // Open Spread File waits for "Restart Spread and Protocol"; without a protocol there is
+    // nothing to append to, save or link.
     QTest::newRow("protocol reset")
         << QList<Step>{Step::AddCable, Step::MakeProtocol, Step::ResetProtocol} << QList<Answer>{}
-        << QStringList{openProtocol, appendProtocol, importMeasurements, saveProtocol, saveSpread,
-                       linkSpread,   restart,        exitEntry}
-        << true << true << false;
+        << QStringList{openProtocol, importMeasurements, saveSpread, restart, exitEntry} << true
+        << true << false;
     QTest::newRow("spread restarted")
         << QList<Step>{Step::AddCable, Step::MakeProtocol, Step::RestartSpread}
-        << QList<Answer>{Answer::No}
-        << QStringList{openSpread, appendProtocol, saveProtocol, saveSpread,
-                       linkSpread, restart,        exitEntry}
+        << QList<Answer>{Answer::No} << QStringList{openSpread, saveSpread, restart, exitEntry}
         << false << true << false;
     QTest::newRow("spread restarted before any protocol")
         << QList<Step>{Step::AddCable, Step::RestartSpread} << QList<Answer>{Answer::No}
