@@ -19,6 +19,7 @@ namespace qv {
 //   Selected     outline "green",  fill "cyan"                (a line: "cyan")
 //   Temporary    outline "white",  fill the factor colour     (pending points, tag "tempdata")
 enum class PointLook : std::uint8_t { Plain, Shaded, Blackened, Highlighted, Selected, Temporary };
+inline constexpr std::size_t lookCount = 6;
 
 enum class PointShape : std::uint8_t {
     Oval,  // a circle of `radius` around `from[n]` (surface and single-borehole views)

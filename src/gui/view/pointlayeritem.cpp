@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unordered_map>
+
 #include <QColor>
+#include <QHash>
 #include <QPainter>
+#include <QRegion>
 
 #include "canvas/displaylistscene.h"
 
@@ -31,8 +35,34 @@ void PointLayerItem::setLayer(qv::PointLayer layer, QSizeF canvas)
     prepareGeometryChange();
     layer_ = std::move(layer);
     canvas_ = canvas;
+    tabulateColours();
     index();
     invalidate();
+}
+
+void PointLayerItem::tabulateColours()
+{
+    colourNumber_.resize(layer_.size());
+    distinctColours_.clear();
+    std::unordered_map<qv::Rgb, std::uint16_t> numbers;
+    for (std::size_t n = 0; n < layer_.size(); ++n) {
+        const auto [found, added] = numbers.try_emplace(
+            layer_.factorColour[n], static_cast<std::uint16_t>(distinctColours_.size()));
+        if (added)
+            distinctColours_.push_back(layer_.factorColour[n]);
+        colourNumber_[n] = found->second;
+    }
+    const std::size_t slots = qv::lookCount * std::max<std::size_t>(distinctColours_.size(), 1);
+    slotColours_.assign(slots, {});
+    slotColoured_.assign(slots, 0);
+    slotSprites_.assign(slots, QImage());
+}
+
+std::size_t PointLayerItem::slotOf(std::size_t n) const
+{
+    return static_cast<std::size_t>(layer_.look[n])
+               * std::max<std::size_t>(distinctColours_.size(), 1)
+           + colourNumber_[n];
 }
 
 template <class Visit>
@@ -64,6 +94,7 @@ void PointLayerItem::index()
     cellPoints_.clear();
     columns_ = std::max(1, static_cast<int>(std::ceil(canvas_.width() / cellSize)));
     rows_ = std::max(1, static_cast<int>(std::ceil(canvas_.height() / cellSize)));
+    cellDirty_.assign(static_cast<std::size_t>(columns_ * rows_), 0);
     if (layer_.shape != qv::PointShape::Oval || layer_.empty())
         return;
     const double reach = layer_.radius + 1.5;
@@ -124,50 +155,103 @@ void PointLayerItem::restoreAll()
 
 void PointLayerItem::applyHighlight(const qv::Highlight& highlight)
 {
-    // A selection changes a few points of many: only those are painted again.
-    const std::vector<qv::PointLook> before = layer_.look;
+    // A selection changes a few points of many: only those are looked at and painted again,
+    // unless every point goes back to its colour.
+    std::vector<std::size_t> touched;
+    if (highlight.restoreAll) {
+        touched.resize(layer_.size());
+        for (std::size_t n = 0; n < touched.size(); ++n)
+            touched[n] = n;
+    } else {
+        const auto touch = [&](int n) {
+            if (n >= 0 && static_cast<std::size_t>(n) < layer_.size())
+                touched.push_back(static_cast<std::size_t>(n));
+        };
+        for (int n : highlight.restore)
+            touch(n);
+        for (int n : highlight.highlighted)
+            touch(n);
+        touch(highlight.selected);
+    }
+    std::vector<qv::PointLook> before;
+    before.reserve(touched.size());
+    for (std::size_t n : touched)
+        before.push_back(layer_.look[n]);
     qv::applyHighlight(layer_, highlight);
     std::vector<std::size_t> changed;
-    for (std::size_t n = 0; n < before.size(); ++n)
-        if (before[n] != layer_.look[n])
-            changed.push_back(n);
+    for (std::size_t k = 0; k < touched.size(); ++k)
+        if (before[k] != layer_.look[touched[k]])
+            changed.push_back(touched[k]);
     if (!changed.empty())
         repaint(changed);
 }
 
 void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
 {
-    constexpr std::size_t manyPoints = 4000;
-    if (!pictureValid_ || layer_.shape != qv::PointShape::Oval || cellStart_.empty() ||
-        changed.size() > manyPoints) {
+    if (!pictureValid_ || layer_.shape != qv::PointShape::Oval || cellStart_.empty()) {
         invalidate();
         return;
     }
-    QPainter painter(&picture_);
+    // The cells around the changed points, each once, and what painting them costs.
     const double reach = layer_.radius + 2.0;
-    std::vector<std::uint32_t> overlapping;
+    std::vector<std::size_t> dirty;
+    std::size_t entries = 0;
     for (std::size_t n : changed) {
         if (!layer_.drawn[n])
             continue;
-        const qv::CanvasPoint c = layer_.from[n];
-        const QRectF box(c.x - reach, c.y - reach, 2 * reach, 2 * reach);
-        overlapping.clear();
-        forEachCell(box.left(), box.top(), box.right(), box.bottom(), [&](std::size_t cell) {
-            for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
-                if (layer_.drawn[cellPoints_[k]])
-                    overlapping.push_back(cellPoints_[k]);
+        forEachCellNear(n, reach, [&](std::size_t cell) {
+            if (cellDirty_[cell])
+                return;
+            cellDirty_[cell] = 1;
+            dirty.push_back(cell);
+            entries += cellStart_[cell + 1] - cellStart_[cell];
         });
-        std::sort(overlapping.begin(), overlapping.end());
-        overlapping.erase(std::unique(overlapping.begin(), overlapping.end()), overlapping.end());
-        const QRect clip = box.toAlignedRect();
-        painter.setClipRect(clip);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(clip, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (std::uint32_t other : overlapping)
-            drawPoint(painter, other);
-        update(clip);
     }
+    for (std::size_t cell : dirty)
+        cellDirty_[cell] = 0;
+    if (dirty.empty())
+        return;
+    // Painting the whole picture anew is cheaper once the cells hold about as many points as
+    // the layer (a point is listed in every cell it touches).
+    if (entries >= layer_.size()) {
+        invalidate();
+        return;
+    }
+    // The points that touch those cells, sorted once: later points lie over earlier ones.
+    std::vector<std::uint32_t> points;
+    points.reserve(entries);
+    for (std::size_t cell : dirty)
+        for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
+            if (layer_.drawn[cellPoints_[k]])
+                points.push_back(cellPoints_[k]);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+
+    // The cells as runs along their rows, in row order: the bands a region is made of.
+    std::sort(dirty.begin(), dirty.end());
+    std::vector<QRect> runs;
+    for (std::size_t cell : dirty) {
+        const int row = static_cast<int>(cell) / columns_;
+        const int column = static_cast<int>(cell) % columns_;
+        if (!runs.empty() && runs.back().top() == row * cellSize
+            && runs.back().right() + 1 == column * cellSize) {
+            runs.back().setRight(runs.back().right() + cellSize);
+            continue;
+        }
+        runs.emplace_back(column * cellSize, row * cellSize, cellSize, cellSize);
+    }
+    QRegion region;
+    region.setRects(runs.data(), static_cast<int>(runs.size()));
+
+    QPainter painter(&picture_);
+    painter.setClipRegion(region);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(region.boundingRect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (std::uint32_t n : points)
+        drawPoint(painter, n);
+    painter.end();
+    update(region.boundingRect());
 }
 
 void PointLayerItem::drawMore(const std::vector<std::size_t>& points)
@@ -238,15 +322,12 @@ QPointF PointLayerItem::centreOf(std::size_t n) const
 
 PointLayerItem::Colours PointLayerItem::coloursOf(std::size_t n) const
 {
-    // The names depend only on the look and the factor colour; a few hundred pairs serve every
-    // point.
-    const quint64 key = (static_cast<quint64>(layer_.look[n]) << 32) | layer_.factorColour[n];
-    const auto found = colourCache_.constFind(key);
-    if (found != colourCache_.constEnd())
-        return *found;
-    const Colours colours{rgbOf(layer_.outlineOf(n)), rgbOf(layer_.fillOf(n))};
-    colourCache_.insert(key, colours);
-    return colours;
+    const std::size_t slot = slotOf(n);
+    if (!slotColoured_[slot]) {
+        slotColours_[slot] = {rgbOf(layer_.outlineOf(n)), rgbOf(layer_.fillOf(n))};
+        slotColoured_[slot] = 1;
+    }
+    return slotColours_[slot];
 }
 
 QRgb PointLayerItem::fillAt(std::size_t n) const
@@ -270,15 +351,15 @@ QRectF PointLayerItem::boundingRect() const
     return QRectF(QPointF(0, 0), canvas_);
 }
 
-const QImage& PointLayerItem::sprite(const Colours& colours)
+const QImage& PointLayerItem::sprite(std::size_t n)
 {
-    const quint64 key = (static_cast<quint64>(colours.fill) << 32) | colours.outline;
-    const auto found = sprites_.constFind(key);
-    if (found != sprites_.constEnd())
-        return *found;
+    QImage& image = slotSprites_[slotOf(n)];
+    if (!image.isNull())
+        return image;
+    const Colours colours = coloursOf(n);
     const double r = layer_.radius;
     const int side = static_cast<int>(std::ceil(2 * r)) + 3;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setPen(colours.outline ? QPen(QColor::fromRgba(colours.outline), 1.0)
@@ -286,7 +367,7 @@ const QImage& PointLayerItem::sprite(const Colours& colours)
     painter.setBrush(colours.fill ? QBrush(QColor::fromRgba(colours.fill)) : QBrush(Qt::NoBrush));
     painter.drawEllipse(QRectF(1, 1, 2 * r, 2 * r));
     painter.end();
-    return *sprites_.insert(key, image);
+    return image;
 }
 
 void PointLayerItem::render()
@@ -297,10 +378,6 @@ void PointLayerItem::render()
         picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     picture_.fill(Qt::transparent);
     QPainter painter(&picture_);
-    if (layer_.radius != spriteRadius_) {
-        sprites_.clear();
-        spriteRadius_ = layer_.radius;
-    }
     for (std::size_t n = 0; n < layer_.size(); ++n)
         if (layer_.drawn[n])
             drawPoint(painter, n);
@@ -310,8 +387,8 @@ void PointLayerItem::render()
 
 void PointLayerItem::drawPoint(QPainter& painter, std::size_t n)
 {
-    const Colours colours = coloursOf(n);
     if (layer_.shape == qv::PointShape::Line) {
+        const Colours colours = coloursOf(n);
         QPen pen(QColor::fromRgba(colours.outline), layer_.lineWidth);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
@@ -320,9 +397,9 @@ void PointLayerItem::drawPoint(QPainter& painter, std::size_t n)
         return;
     }
     const double r = layer_.radius;
-    painter.drawImage(QPointF(std::round(layer_.from[n].x - r - 1),
-                              std::round(layer_.from[n].y - r - 1)),
-                      sprite(colours));
+    painter.drawImage(
+        QPointF(std::round(layer_.from[n].x - r - 1), std::round(layer_.from[n].y - r - 1)),
+        sprite(n));
 }
 
 void PointLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

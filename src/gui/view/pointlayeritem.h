@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QGraphicsItem>
-#include <QHash>
 #include <QImage>
 #include <QRgb>
 
@@ -60,8 +59,12 @@ private:
     Colours coloursOf(std::size_t n) const;
     void invalidate();
     void render();
-    const QImage& sprite(const Colours& colours);
+    // The table slot of point n: its look and its factor colour.
+    std::size_t slotOf(std::size_t n) const;
+    const QImage& sprite(std::size_t n);
     void drawPoint(QPainter& painter, std::size_t n);
+    // Numbers the distinct factor colours of the layer and empties the colour and sprite tables.
+    void tabulateColours();
     // Cells of `cellSize` pixels over the canvas, each listing the ovals whose box touches it.
     void index();
     // Paints the given points again, with whatever overlaps them, in the picture already made;
@@ -82,13 +85,18 @@ private:
     QSizeF canvas_;
     QImage picture_;
     bool pictureValid_ = false;
-    mutable QHash<quint64, Colours> colourCache_;
-    QHash<quint64, QImage> sprites_;
-    double spriteRadius_ = 0.0;
+    // A few hundred factor colours serve every point: per point the number of its colour, per
+    // look and colour number the colours and the sprite, made when first needed.
+    std::vector<std::uint16_t> colourNumber_;
+    std::vector<qv::Rgb> distinctColours_;
+    mutable std::vector<Colours> slotColours_;
+    mutable std::vector<std::uint8_t> slotColoured_;
+    std::vector<QImage> slotSprites_;
     static constexpr int cellSize = 16;
     int columns_ = 0;
     int rows_ = 0;
     std::vector<std::uint32_t> cellStart_;
     std::vector<std::uint32_t> cellPoints_;
     std::vector<std::int64_t> cellTop_;  // per cell the highest number of a drawn point in it
+    std::vector<std::uint8_t> cellDirty_;  // cells of the repaint being gathered
 };
