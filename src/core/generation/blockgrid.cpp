@@ -99,6 +99,54 @@ std::vector<std::size_t> BlockFinder::blocksHolding(const EarthCoordinate& point
     return found;
 }
 
+void BlockFinder::watchRoom(const std::vector<int>& counts, int capacity)
+{
+    nextRoom_.resize(counts.size() + 1);
+    for (std::size_t block = 0; block <= counts.size(); ++block)
+        nextRoom_[block] = block;
+    for (std::size_t block = 0; block < counts.size(); ++block)
+        if (counts[block] >= capacity)
+            markFull(block);
+}
+
+void BlockFinder::markFull(std::size_t block)
+{
+    if (block + 1 < nextRoom_.size())
+        nextRoom_[block] = block + 1;
+}
+
+std::size_t BlockFinder::nextWithRoom(std::size_t block)
+{
+    // Following the links to a block with room, every link passed then points straight at it.
+    std::size_t found = block;
+    while (nextRoom_[found] != found)
+        found = nextRoom_[found];
+    while (nextRoom_[block] != found) {
+        const std::size_t next = nextRoom_[block];
+        nextRoom_[block] = found;
+        block = next;
+    }
+    return found;
+}
+
+bool BlockFinder::roomAcross(double left, double right)
+{
+    if (nextRoom_.empty())
+        return true;
+    for (const Row& row : rows_) {
+        const auto reaching = std::lower_bound(row.rights.begin(), row.rights.end(), left);
+        if (reaching == row.rights.end())
+            continue;
+        const std::size_t first =
+            row.first + static_cast<std::size_t>(reaching - row.rights.begin());
+        const std::size_t room = nextWithRoom(first);
+        const std::size_t end = row.first + row.lefts.size();
+        if (room < end && row.lefts[room - row.first] <= right)
+            return true;
+    }
+    return false;
+}
+
 std::optional<std::size_t> BlockFinder::firstWithRoom(const EarthCoordinate& point,
                                                       const std::vector<int>& counts,
                                                       int capacity) const

@@ -87,7 +87,19 @@ public:
                                              const std::vector<int>& counts,
                                              int capacity) const;
 
+    // Blocks fill and never empty again: marking a block full lets `roomAcross` skip it from then
+    // on. Marks nothing until `watchRoom` is called with the counts.
+    void watchRoom(const std::vector<int>& counts, int capacity);
+    void markFull(std::size_t block);
+    // Whether some block that still has room reaches across the lateral range from `left` to
+    // `right` at any depth: a point whose lateral position lies in that range can find room only
+    // then.
+    bool roomAcross(double left, double right);
+
 private:
+    // The first block from `block` on, in grid order, that still has room.
+    std::size_t nextWithRoom(std::size_t block);
+
     struct Row {
         double top = 0.0;
         double bottom = 0.0;
@@ -96,6 +108,7 @@ private:
         std::vector<double> rights;
     };
     std::vector<Row> rows_;
+    std::vector<std::size_t> nextRoom_;  // per block: a block at or after it that may have room
 };
 
 template <typename Visit>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -97,9 +98,15 @@ PositionSet positionSetOf(const Configuration& configuration)
 // candidate costs one look-up however many configurations the view holds.
 class StoredPositionIndex {
 public:
-    explicit StoredPositionIndex(const std::vector<Configuration>& stored)
+    // False when `stopped` answered true between configurations; the index is then incomplete.
+    template <typename Stopped>
+    bool build(const std::vector<Configuration>& stored, const Stopped& stopped)
     {
-        for (const Configuration& configuration : stored) {
+        constexpr std::size_t slice = 4096;
+        for (std::size_t n = 0; n < stored.size(); ++n) {
+            if (n % slice == 0 && stopped())
+                return false;
+            const Configuration& configuration = stored[n];
             const PositionSet all = positionSetOf(configuration);
             for (unsigned mask = 1; mask < (1u << all.size); ++mask) {
                 PositionSet subset;
@@ -110,6 +117,7 @@ public:
                 subsets_.insert(subset);
             }
         }
+        return true;
     }
     bool holdsAllOf(const Configuration& candidate) const
     {
@@ -119,6 +127,21 @@ public:
 private:
     std::unordered_set<PositionSet, PositionSetHash> subsets_;
 };
+
+// The smallest and the largest finite position of a configuration, widened by far more than
+// the rounding of a weighted mean of midpoints between them: its lateral position lies inside.
+std::pair<double, double> lateralRange(const Configuration& configuration)
+{
+    constexpr double margin = 1e-6;
+    double left = std::numeric_limits<double>::infinity();
+    double right = -left;
+    for (double position : configuration)
+        if (!isRemote(position)) {
+            left = std::min(left, position);
+            right = std::max(right, position);
+        }
+    return {left - margin, right + margin};
+}
 
 using CurrentPair = std::array<double, 2>;
 
@@ -146,7 +169,7 @@ private:
     bool channelTest() const { return request_.channeltype != 0; }
     void shiftIntoBorehole();
     std::optional<std::vector<std::size_t>> dropKnown();
-    std::vector<std::size_t> byFactor(const std::vector<std::size_t>& kept) const;
+    std::optional<std::vector<std::size_t>> byFactor(const std::vector<std::size_t>& kept) const;
     std::optional<std::vector<Configuration>> walk(const std::vector<std::size_t>& order);
     std::optional<std::vector<Configuration>> limitByBlocks(std::vector<Configuration> selection,
                                                             const BlockGrid& grid);
@@ -178,7 +201,10 @@ RestrictionResult Selector::run()
     const std::optional<std::vector<std::size_t>> kept = dropKnown();
     if (!kept)
         return stopped;
-    std::optional<std::vector<Configuration>> selection = walk(byFactor(*kept));
+    const std::optional<std::vector<std::size_t>> order = byFactor(*kept);
+    if (!order)
+        return stopped;
+    std::optional<std::vector<Configuration>> selection = walk(*order);
     if (!selection)
         return stopped;
 
@@ -212,7 +238,12 @@ std::optional<std::vector<std::size_t>> Selector::dropKnown()
 {
     const std::vector<Configuration>& stored = view_.configsOf(view_.curshow);
     const std::vector<Configuration>& candidates = view_.databuild;
-    const StoredPositionIndex storedPositions(stored);
+    StoredPositionIndex storedPositions;
+    if (!storedPositions.build(stored, [this] {
+            advance(progress_, 0);
+            return stopRequested(progress_);
+        }))
+        return std::nullopt;
     std::unordered_set<CurrentPair, CurrentPairHash> storedTx;
     if (request_.existingTxOnly)
         for (const Configuration& configuration : stored)
@@ -238,20 +269,51 @@ std::optional<std::vector<std::size_t>> Selector::dropKnown()
     return kept;
 }
 
-std::vector<std::size_t> Selector::byFactor(const std::vector<std::size_t>& kept) const
+std::optional<std::vector<std::size_t>> Selector::byFactor(
+    const std::vector<std::size_t>& kept) const
 {
     struct Keyed {
         double factor;
         std::size_t index;
     };
+    // Sorted in slices, then merged pairwise: each piece of work is short enough for the window
+    // to be served and "Stop" to be read between pieces, and the merge keeps equal factors in
+    // their order, as one stable sort would.
+    constexpr std::size_t slice = std::size_t{1} << 15;
+    const auto stopped = [this] {
+        advance(progress_, 0);
+        return stopRequested(progress_);
+    };
     std::vector<Keyed> keyed;
     keyed.reserve(kept.size());
-    for (std::size_t index : kept) {
-        Configuration copy = view_.databuild[index];
-        keyed.push_back({geometricfactor(copy), index});
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (k % slice == 0 && stopped())
+            return std::nullopt;
+        Configuration copy = view_.databuild[kept[k]];
+        keyed.push_back({geometricfactor(copy), kept[k]});
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.factor < b.factor; });
+    const auto byFactorOf = [](const Keyed& a, const Keyed& b) { return a.factor < b.factor; };
+    for (std::size_t start = 0; start < keyed.size(); start += slice) {
+        if (stopped())
+            return std::nullopt;
+        std::stable_sort(
+            keyed.begin() + static_cast<std::ptrdiff_t>(start),
+            keyed.begin() + static_cast<std::ptrdiff_t>(std::min(start + slice, keyed.size())),
+            byFactorOf);
+    }
+    std::vector<Keyed> merged(keyed.size() > slice ? keyed.size() : 0);
+    for (std::size_t run = slice; run < keyed.size(); run *= 2) {
+        for (std::size_t start = 0; start < keyed.size(); start += 2 * run) {
+            if (stopped())
+                return std::nullopt;
+            const auto at = [&keyed](std::size_t i) {
+                return keyed.begin() + static_cast<std::ptrdiff_t>(std::min(i, keyed.size()));
+            };
+            std::merge(at(start), at(start + run), at(start + run), at(start + 2 * run),
+                       merged.begin() + static_cast<std::ptrdiff_t>(start), byFactorOf);
+        }
+        keyed.swap(merged);
+    }
     std::vector<std::size_t> order;
     order.reserve(keyed.size());
     for (const Keyed& entry : keyed)
@@ -306,7 +368,7 @@ std::optional<std::vector<Configuration>> Selector::limitByBlocks(
     const BlockGrid& grid)
 {
     const int capacity = request_.blocks.capacity;
-    const BlockFinder finder(grid);
+    BlockFinder finder(grid);
     std::vector<int> counts(grid.size(), 0);
     for (const EarthCoordinate& point : view_.earthOf(view_.curshow)) {
         finder.visitBlocksHolding(point, [&](std::size_t block) {
@@ -317,6 +379,8 @@ std::optional<std::vector<Configuration>> Selector::limitByBlocks(
     }
     std::size_t blocksWithRoom = static_cast<std::size_t>(
         std::count_if(counts.begin(), counts.end(), [capacity](int n) { return n < capacity; }));
+
+    finder.watchRoom(counts, capacity);
 
     view_.tempcoord.clear();
     const bool channelsHere = channelTest() && !request_.existingTxOnly;
@@ -330,15 +394,25 @@ std::optional<std::vector<Configuration>> Selector::limitByBlocks(
         // Once every block is full, no further configuration can find room.
         if (blocksWithRoom == 0)
             break;
+        // The lateral position lies between the outermost electrodes, and the depth is needed
+        // only where a block with room stands over it: the position is computed only for a
+        // configuration that can still find room.
+        const auto [left, right] = lateralRange(configuration);
+        if (!finder.roomAcross(left, right))
+            continue;
         const double lateral = view_.getlateral(configuration);
+        if (!finder.roomAcross(lateral, lateral))
+            continue;
         const EarthCoordinate point{lateral, evaluator.depth(configuration)};
         const std::optional<std::size_t> block = finder.firstWithRoom(point, counts, capacity);
         if (!block)
             continue;
         if (channelsHere && !capacity_->fitsChannels(configuration))
             continue;
-        if (++counts[*block] == capacity)
+        if (++counts[*block] == capacity) {
             --blocksWithRoom;
+            finder.markFull(*block);
+        }
         kept.push_back(configuration);
     }
     bar.finish();

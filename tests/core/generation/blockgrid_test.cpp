@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "generation/blockgrid.h"
@@ -95,3 +96,40 @@ TEST(BlockFinder, APointOnASharedEdgeTakesTheFirstBlockWithRoom)
 }
 
 }  // namespace
+
+// As blocks fill in a random order, the room across a lateral range is the room a walk over the
+// grid finds in the blocks that reach across it, edges included.
+TEST(BlockFinder, RoomAcrossARangeFollowsTheBlocksAsTheyFill)
+{
+    const BlockGrid grid = qv::computegrid(2.0, 1.0, 0.2, 0.2, 0.0, 12.0, 30.0);
+    qv::BlockFinder finder(grid);
+    std::vector<int> counts(grid.size(), 0);
+    counts[3] = 2;  // full from the start
+    finder.watchRoom(counts, 2);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> x(-1.0, 33.0);
+    std::vector<std::size_t> order(grid.size());
+    for (std::size_t b = 0; b < order.size(); ++b)
+        order[b] = b;
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t filled = 0; filled <= order.size(); ++filled) {
+        for (int i = 0; i < 40; ++i) {
+            // Every fourth range is a single lateral position, on a block's edge.
+            double left = i % 4 == 0 ? grid[random() % grid.size()].left : x(random);
+            double right = i % 4 == 0 ? left : x(random);
+            if (right < left)
+                std::swap(left, right);
+            bool walked = false;
+            for (std::size_t b = 0; b < grid.size(); ++b)
+                walked =
+                    walked || (counts[b] < 2 && grid[b].left <= right && left <= grid[b].right);
+            ASSERT_EQ(finder.roomAcross(left, right), walked)
+                << filled << ": " << left << ", " << right;
+        }
+        if (filled == order.size())
+            break;
+        counts[order[filled]] = 2;
+        finder.markFull(order[filled]);
+    }
+    EXPECT_FALSE(finder.roomAcross(-100.0, 100.0));
+}

@@ -119,6 +119,42 @@ TEST(Selection, EqualFactorsKeepTheirGenerationOrder)
               (std::vector<Configuration>{{0, 2, 4, 6}, {8, 10, 12, 14}, {18, 20, 22, 24}}));
 }
 
+// Many candidates are sorted in slices merged pairwise, reading the stop between pieces: the
+// order is that of one stable sort, and a stop while sorting gives nothing and walks no further.
+TEST(Selection, ManyCandidatesSortAsOneStableSortAndStopWhileSorting)
+{
+    DesignView design(qvtest::addressedLine(16, 2));
+    const RestrictionRequest request = wide("All Combinations");
+    const RestrictionResult result = select(design, request);
+    std::vector<Configuration> expected = design.view.databuild;
+    ASSERT_GT(expected.size(), 100000u);
+    std::stable_sort(expected.begin(), expected.end(), [](Configuration a, Configuration b) {
+        return qv::geometricfactor(a) < qv::geometricfactor(b);
+    });
+    EXPECT_TRUE(result.selection == expected);
+
+    // The questions before the sort: one per candidate in the duplicate walk, and those of the
+    // generation and the index; a stop a few questions after them falls in the sort.
+    class StopInSort final : public qv::Progress {
+    public:
+        void advance(int steps) override { advanced += steps; }
+        bool stopRequested() override
+        {
+            if (advanced >= 150)
+                ++sortQuestions;
+            return sortQuestions >= 3;
+        }
+        long long advanced = 0;
+        int sortQuestions = 0;
+    };
+    StopInSort stop;
+    const RestrictionResult stopped = select(design, request, &stop);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.selection.empty());
+    EXPECT_EQ(stop.sortQuestions, 3);
+    EXPECT_EQ(stop.advanced, 150);  // the walk did not start
+}
+
 // --- Blocks -------------------------------------------------------------------------------------
 
 // Rows as high as the depth of [0, 2, 4, 6], so that point lies on the edge between the first two
