@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -630,6 +633,71 @@ private Q_SLOTS:
             openProtocol(fixture);
             QCOMPARE(model.dataset->size(), std::size_t{1});
         }
+    }
+
+    // A large protocol opens while the user looks at another tab: a click on a tab made while the
+    // design view is being built is served before the open ends, the open goes on to its end, and
+    // the design view is shown then.
+    void aTabClickIsServedWhileALargeProtocolOpens()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        openSpread(fixture);
+        fixture.clickTab(MainWindow::overviewTab);
+
+        QByteArray large = "<Protocol><Name>Large</Name><Description>long</Description><Sequence>\n";
+        const QByteArray measure = "<Measure><Tx>101 102</Tx><Rx>104 103</Rx></Measure>\n";
+        constexpr int measures = 400000;
+        large.reserve(large.size() + measures * measure.size());
+        for (int k = 0; k < measures; ++k)
+            large += measure;
+        large += "</Sequence></Protocol>";
+        writeFile(path(fixture, "large.xml"), large);
+
+        bool opening = false;
+        int rounds = 0;
+        int clickedAtRound = 0;
+        int tabShownAtRound = 0;
+        QTimer ticks;  // one tick per round of served events
+        ticks.setInterval(0);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            if (!opening)
+                return;
+            ++rounds;
+            // The bar passes its middle once the file is read and the view is being built.
+            auto* progress = fixture.window->findChild<QProgressDialog*>("protocolReadProgress");
+            if (clickedAtRound == 0 && progress && progress->value() > progress->maximum() / 2) {
+                // Queued as the window system delivers a click: a later round serves it.
+                clickedAtRound = rounds;
+                QTabBar* bar = fixture.window->tabs()->tabBar();
+                const QPointF at = bar->tabRect(MainWindow::layoutTab).center();
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        bar, new QMouseEvent(type, at, bar->mapToGlobal(at), Qt::LeftButton,
+                                             type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                              : Qt::NoButton,
+                                             Qt::NoModifier));
+            } else if (clickedAtRound != 0 && tabShownAtRound == 0
+                       && fixture.window->tabs()->currentIndex() == MainWindow::layoutTab) {
+                tabShownAtRound = rounds;
+            }
+        });
+        ticks.start();
+        fixture.dialogs.queueOpenFile(path(fixture, "large.xml"));
+        opening = true;
+        fixture.action("openProtocolAction")->trigger();
+        opening = false;
+        ticks.stop();
+
+        QVERIFY2(clickedAtRound > 0, qPrintable(QString::number(rounds)));
+        QVERIFY2(tabShownAtRound > clickedAtRound, qPrintable(QString::number(rounds)));
+        QCOMPARE(fixture.window->model().dataset->size(), std::size_t(measures));
+        QVERIFY(fixture.window->model().protocolviewexists);
+        QCOMPARE(fixture.window->tabs()->currentIndex(), int(MainWindow::earthviewTab));
+        // What the open disabled meanwhile is back.
+        QVERIFY(fixture.window->menuBar()->isEnabled());
+        QVERIFY(fixture.window->tabs()->widget(MainWindow::layoutTab)->isEnabled());
+        QVERIFY(fixture.dialogs.errors().isEmpty());
     }
 
     void workOnProtocolWithoutSpreadOpensTheSpreadDialog()

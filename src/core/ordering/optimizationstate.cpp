@@ -69,6 +69,36 @@ void startendtoset(GUIdata& dataGUI)
     dataGUI.dataset = std::move(dataset);
 }
 
+SplitDataset splitDataset(Dataset dataset, int middlesep)
+{
+    SplitDataset split;
+    auto [start, end] = splitdata(dataset, middlesep);
+    dataset.clear();
+    dataset.shrink_to_fit();
+    split.dataset.reserve(start.size() + end.size());
+    split.dataset.insert(split.dataset.end(), start.begin(), start.end());
+    split.dataset.insert(split.dataset.end(), end.begin(), end.end());
+    for (const DatasetEntry& entry : split.dataset)
+        if (!entry.star)
+            split.nostardata.push_back(entry);
+    GapLists lists = xmlquality(start, end);
+    split.downset = std::move(lists.downset);
+    split.downstarset = std::move(lists.downstarset);
+    split.datastart = std::move(start);
+    split.dataend = std::move(end);
+    return split;
+}
+
+void takeSplit(GUIdata& dataGUI, SplitDataset split)
+{
+    dataGUI.datastart = std::move(split.datastart);
+    dataGUI.dataend = std::move(split.dataend);
+    dataGUI.dataset = std::move(split.dataset);
+    dataGUI.nostardata = std::move(split.nostardata);
+    dataGUI.downset = std::move(split.downset);
+    dataGUI.downstarset = std::move(split.downstarset);
+}
+
 void newdataset(GUIdata& dataGUI)
 {
     if (!dataGUI.dataset)

@@ -23,6 +23,20 @@ void startendtoset(GUIdata& dataGUI);
 // entries), then `startendtoset`. A missing dataset counts as an empty one.
 void newdataset(GUIdata& dataGUI);
 
+// What `newdataset` gives for a dataset and a separating electrode, computed without the state,
+// so that a protocol being opened is split before anything of the state changes.
+struct SplitDataset {
+    Dataset datastart;
+    Dataset dataend;
+    Dataset dataset;  // the start part followed by the end part
+    Dataset nostardata;
+    std::vector<int> downset;
+    std::vector<int> downstarset;
+};
+SplitDataset splitDataset(Dataset dataset, int middlesep);
+// The state takes a split as `newdataset` would have left it.
+void takeSplit(GUIdata& dataGUI, SplitDataset split);
+
 // A copy of `data` with the entries at `e1` and `e2` exchanged; both must be positions of `data`.
 Dataset swapdata(const Dataset& data, std::size_t e1, std::size_t e2);
 

@@ -101,17 +101,23 @@ void Spread::disablespread()
     spreaddisabled = true;
     for (cableclass* cable : borecabletabs)
         cable->disablewidgets();
-    middlesep = electrodes;
+    middlesep = lockedMiddlesep();
+}
+
+int Spread::lockedMiddlesep() const
+{
+    int separator = electrodes;
     if (!cabletabs.empty() && cabletabs.front()->overlapbool())
-        middlesep = electrodes - 1;
+        separator = electrodes - 1;
     // Ids run along the line, so a borehole hanging before cable 1 moves its ids up: the
     // separator is the largest id cable 1 carries.
     if (!cabletabs.empty()) {
         const cableclass& first = *cabletabs.front();
         for (int k = 0; k < first.slotCount(); ++k)
             if (const std::optional<int> id = first.electrodeId(k))
-                middlesep = std::max(middlesep, *id);
+                separator = std::max(separator, *id);
     }
+    return separator;
 }
 
 void Spread::enablespread()

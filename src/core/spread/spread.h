@@ -153,6 +153,8 @@ public:
     // --- Lock ---------------------------------------------------------------------------------
     void disablespread();
     void enablespread();
+    // The separating electrode of the start and end part that locking sets (`middlesep`).
+    int lockedMiddlesep() const;
 
     // --- Reset and adoption -------------------------------------------------------------------
     // Empties cables, name, description, options, stations and the overlap layout; unlocks.

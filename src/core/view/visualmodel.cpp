@@ -294,7 +294,15 @@ void VisualModel::rebuildElectrodeLists(const Spread& spread)
 
 // --- Configurations from the dataset ------------------------------------------------------------
 
-void VisualModel::computespearconfigs(const Dataset& dataset)
+bool VisualModel::computespearconfigs(const Dataset& dataset, WorkPoll* poll)
+{
+    if (!fileDataset(dataset, poll))
+        return false;
+    computegeomfactors();
+    return true;
+}
+
+bool VisualModel::fileDataset(const Dataset& dataset, WorkPoll* poll)
 {
     spearconfigs.clear();
     for (auto& configs : borelogconfigs)
@@ -302,12 +310,78 @@ void VisualModel::computespearconfigs(const Dataset& dataset)
     for (auto& configs : boreboreconfigs)
         configs.clear();
 
-    const MeasurementFiling filing(*this);
+    // A protocol on the surface alone fills one list: reserved at once, it is never copied.
+    std::size_t pairs = 0;
     for (const DatasetEntry& entry : dataset)
+        pairs += entry.rxpairs.size();
+    if (boreholeCount() == 0)
+        spearconfigs.reserve(pairs);
+
+    const MeasurementFiling filing(*this);
+    std::size_t done = 0;
+    for (const DatasetEntry& entry : dataset) {
+        if (poll && poll->poll(done, 2 * pairs))
+            return false;
+        done += entry.rxpairs.size();
         for (const IdPair& rx : entry.rxpairs)
             if (std::optional<FiledMeasurement> filed = filing.file(entry.tx, rx))
                 configsOf(filed->view).push_back(filed->configuration);
+    }
+    return true;
+}
+
+bool VisualModel::buildFromDataset(const Spread& spread, const Dataset& dataset, WorkPoll* poll)
+{
+    const ViewAddress current = curshow;
+    rebuildElectrodeLists(spread);
+    if (!computespearconfigs(dataset, poll))
+        return false;
+    // The second half of the work: the earth coordinates of every view, shared by their sizes.
+    std::size_t configurations = 0;
+    for (const ViewAddress& view : views())
+        configurations += configsOf(view).size();
+    const std::size_t total = 2 * configurations;
+    std::size_t done = configurations;
+    for (const ViewAddress& view : views()) {
+        curshow = view;
+        if (!computeStoredEarthCoords(poll, done, total)) {
+            curshow = current;
+            return false;
+        }
+        done += configsOf(view).size();
+        computeearthcoords(true);
+        computebounds();
+        tempcoord.clear();
+    }
+    curshow = current;
+    databuild.clear();
     computegeomfactors();
+    return true;
+}
+
+void VisualModel::takeViewsOf(VisualModel&& built)
+{
+    singlespears = std::move(built.singlespears);
+    spearcounter = std::move(built.spearcounter);
+    spearswad = std::move(built.spearswad);
+    spearids = std::move(built.spearids);
+    spearconfigs = std::move(built.spearconfigs);
+    earthcoord = std::move(built.earthcoord);
+    bounds = built.bounds;
+    borelogsingles = std::move(built.borelogsingles);
+    borelogcounters = std::move(built.borelogcounters);
+    borelogswitches = std::move(built.borelogswitches);
+    borelogspearids = std::move(built.borelogspearids);
+    borelogconfigs = std::move(built.borelogconfigs);
+    borelogearthcoords = std::move(built.borelogearthcoords);
+    borelogbounds = std::move(built.borelogbounds);
+    boreboresingles = std::move(built.boreboresingles);
+    boreborespearids = std::move(built.boreborespearids);
+    boreborelayouts = std::move(built.boreborelayouts);
+    boreboreconfigs = std::move(built.boreboreconfigs);
+    boreboreearthcoords = std::move(built.boreboreearthcoords);
+    boreborebounds = std::move(built.boreborebounds);
+    depths_ = std::move(built.depths_);
 }
 
 // --- Earth coordinates, factors, bounds ---------------------------------------------------------
@@ -335,29 +409,45 @@ void VisualModel::computeearthcoords(bool onlytemp)
     computeearthcoords(onlytemp, databuild);
 }
 
+bool VisualModel::computeStoredEarthCoords(WorkPoll* poll,
+                                           std::size_t pollDone,
+                                           std::size_t pollTotal)
+{
+    constexpr std::size_t slice = 4096;
+    const bool pairView = curshow.kind == ViewKind::BoreholePair;
+    std::vector<Configuration>& configs = configsOf(curshow);
+    std::vector<EarthCoordinate>& earth = earthOf(curshow);
+    earth.clear();
+    earth.reserve(configs.size());
+    for (std::size_t n = 0; n < configs.size(); ++n) {
+        if (poll && n % slice == 0 && poll->poll(pollDone + n, pollTotal))
+            return false;
+        Configuration& configuration = configs[n];
+        if (pairView) {
+            earth.push_back(boreboreaverage(configuration));
+        } else {
+            const double lateral = getlateral(configuration);
+            earth.push_back({lateral, depths_.depth(configuration)});
+        }
+    }
+    return true;
+}
+
 void VisualModel::computeearthcoords(bool onlytemp, std::vector<Configuration>& pending)
 {
+    if (!onlytemp)
+        computeStoredEarthCoords(nullptr, 0, 0);
     const bool pairView = curshow.kind == ViewKind::BoreholePair;
-    DepthEvaluator evaluator;
-    const auto coordinateOf = [&](Configuration& configuration,
-                                  const LineComputations* table) -> EarthCoordinate {
-        if (pairView)
-            return boreboreaverage(configuration);
-        const double lateral = getlateral(configuration);
-        return {lateral, evaluator.depth(configuration, table)};
-    };
-    if (!onlytemp) {
-        std::vector<Configuration>& configs = configsOf(curshow);
-        std::vector<EarthCoordinate>& earth = earthOf(curshow);
-        earth.clear();
-        earth.reserve(configs.size());
-        for (Configuration& configuration : configs)
-            earth.push_back(coordinateOf(configuration, nullptr));
-    }
     tempcoord.clear();
     tempcoord.reserve(pending.size());
-    for (Configuration& configuration : pending)
-        tempcoord.push_back(coordinateOf(configuration, &linecomputations));
+    for (Configuration& configuration : pending) {
+        if (pairView) {
+            tempcoord.push_back(boreboreaverage(configuration));
+        } else {
+            const double lateral = getlateral(configuration);
+            tempcoord.push_back({lateral, depths_.depth(configuration, &linecomputations)});
+        }
+    }
 }
 
 double VisualModel::referenceFactor(const ViewAddress& view) const
@@ -489,13 +579,12 @@ VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pendi
     coordinates.reserve(pending.size());
     {
         const bool pairView = curshow.kind == ViewKind::BoreholePair;
-        DepthEvaluator evaluator;
         for (Configuration& configuration : pending) {
             if (pairView) {
                 coordinates.push_back(boreboreaverage(configuration));
             } else {
                 const double lateral = getlateral(configuration);
-                coordinates.push_back({lateral, evaluator.depth(configuration)});
+                coordinates.push_back({lateral, depths_.depth(configuration)});
             }
         }
     }

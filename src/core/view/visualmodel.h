@@ -11,6 +11,7 @@
 #include "generation/boreholegeometry.h"
 #include "generation/configuration.h"
 #include "generation/custompattern.h"
+#include "generation/depthevaluator.h"
 #include "generation/linecomputations.h"
 #include "protocol/dataset.h"
 #include "view/showlist.h"
@@ -127,7 +128,20 @@ public:
     // to, then computes the factor range of the current view. A measurement that mixes surface
     // and borehole electrodes, names an electrode no view has, or has no electrode on the line at
     // all goes to no view.
-    void computespearconfigs(const Dataset& dataset);
+    // With `poll`, asked between slices of the measurements: false when it answered stop, and
+    // the configuration lists are then incomplete.
+    bool computespearconfigs(const Dataset& dataset, WorkPoll* poll = nullptr);
+    // The filing alone, without the factor range.
+    bool fileDataset(const Dataset& dataset, WorkPoll* poll = nullptr);
+    // The whole build of every view from a dataset (`initializedata` of a full rebuild): the
+    // electrode lists, the configurations, and the earth coordinates and bounds of each view in
+    // turn; then the factor range of the current view, which stays current. `poll` is asked
+    // between slices of the work with the share done; false when it answered stop, and the
+    // model is then to be dropped.
+    bool buildFromDataset(const Spread& spread, const Dataset& dataset, WorkPoll* poll = nullptr);
+    // Takes the electrode lists, configurations, earth coordinates and bounds of every view, and
+    // the depths known, from a model built for the same spread (`buildFromDataset`).
+    void takeViewsOf(VisualModel&& built);
     void computeearthcoords(bool onlytemp = false);
     void computeearthcoords(bool onlytemp, std::vector<Configuration>& pending);
     void computegeomfactors(const FactorRangeRequest& request = {});
@@ -159,6 +173,13 @@ public:
 
 private:
     static const std::vector<int> noValues;
+
+    // The stored earth coordinates of the current view, `poll` asked between slices.
+    bool computeStoredEarthCoords(WorkPoll* poll, std::size_t pollDone, std::size_t pollTotal);
+
+    // Depths and factors of the shapes met so far: a rebuild after points were added or removed,
+    // and the next open, find the depths of repeated shapes here.
+    DepthEvaluator depths_;
 
     double referenceFactor(const ViewAddress& view) const;
 };

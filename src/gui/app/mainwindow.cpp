@@ -374,6 +374,11 @@ void MainWindow::aboutwin()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A file being opened finishes or is cancelled first.
+    if (busy_) {
+        event->ignore();
+        return;
+    }
     if (model_.hasUnsavedChanges(protocolViewConfigurationCount())) {
         const Answer answer =
             dialogs_.askOkCancel(QStringLiteral("Unsaved Changes"),

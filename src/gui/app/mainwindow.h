@@ -134,18 +134,38 @@ private:
     void exportMeasurementsFlow(qv::ExportFormat format);
 
     // The flows and views that later parts of the program fill in (mainwindowhooks.cpp).
-    void createProtocolView();
+    // With `built`, the view takes the views of that model, built beforehand for the spread and
+    // the dataset, instead of building them.
+    void createProtocolView(qv::VisualModel* built = nullptr);
     // The protocol design view loads the dataset again after a Protocol file was opened.
-    void reloadProtocolView();
+    void reloadProtocolView(qv::VisualModel* built = nullptr);
     int protocolViewArrayCode() const;
     void setProtocolViewArrayCode(int arraycode);
     // A dataset just taken from a file: the optimisation lists, the design view (made or loaded
-    // again) on its tab with the file's array code if it has one, and the statistics.
-    void showTakenProtocol(std::optional<int> arraycode);
+    // again) on its tab with the file's array code if it has one, and the statistics. `built`:
+    // the design view's model built aside for the dataset, already split.
+    void showTakenProtocol(std::optional<int> arraycode, qv::VisualModel* built = nullptr);
     // The electrode ids of the design view's usable surface electrodes.
     std::vector<int> protocolViewElectrodeIds() const;
     // The dataset changed: split it into start and end part and refresh the optimisation lists.
     void datasetChanged();
+    // The dataset was split already: the optimisation lists follow.
+    void datasetShown();
+
+    // While a long piece of work serves the window's events, the menu and the tabs' contents are
+    // disabled and the window does not close; the tabs can still be looked at.
+    class WindowBusy {
+    public:
+        explicit WindowBusy(MainWindow& window);
+        ~WindowBusy();
+        WindowBusy(const WindowBusy&) = delete;
+        WindowBusy& operator=(const WindowBusy&) = delete;
+
+    private:
+        MainWindow& window_;
+        std::vector<QPointer<QWidget>> disabled_;
+    };
+    bool busy_ = false;
     void refreshStatistics();
     // The design view's model, once the design view exists.
     const qv::VisualModel* protocolViewModel() const;

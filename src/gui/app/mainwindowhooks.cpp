@@ -3,7 +3,9 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QMenuBar>
 #include <QPointer>
+#include <QTabWidget>
 #include <QWidget>
 
 #include "app/mainwindow.h"
@@ -19,13 +21,15 @@
 
 // The design view takes the pseudosection tab's whole space. The File menu reaches its creation
 // state before the view builds itself from the spread and the dataset.
-void MainWindow::createProtocolView()
+void MainWindow::createProtocolView(qv::VisualModel* built)
 {
     model_.protocolviewcreated();
     refreshFromModel();
-    auto* view = new Visual(model_, earthview_);
+    auto* view = new Visual(model_, earthview_, built);
     if (auto* column = qobject_cast<QBoxLayout*>(earthview_->layout()))
         column->addWidget(view, 1);
+    // Drawn once, at the size it takes in the tab.
+    view->drawInPlace();
     protocolView_ = view;
     connect(view, &Visual::configurationsChanged, this, [this] {
         writemasterstats();
@@ -110,9 +114,13 @@ std::size_t MainWindow::protocolViewConfigurationCount() const
     return view ? qv::configurationCount(*view) : 0;
 }
 
-void MainWindow::reloadProtocolView()
+void MainWindow::reloadProtocolView(qv::VisualModel* built)
 {
-    if (protocolView_)
+    if (!protocolView_)
+        return;
+    if (built)
+        protocolView_->adoptViews(std::move(*built));
+    else
         protocolView_->reset(false);
 }
 
@@ -139,14 +147,17 @@ std::vector<int> MainWindow::protocolViewElectrodeIds() const
     return model_.inSpreadFileNumbering(protocolView_->model().spearcounter);
 }
 
-void MainWindow::showTakenProtocol(std::optional<int> arraycode)
+void MainWindow::showTakenProtocol(std::optional<int> arraycode, qv::VisualModel* built)
 {
-    datasetChanged();
+    if (built)
+        datasetShown();
+    else
+        datasetChanged();
     tabs_->setCurrentIndex(earthviewTab);
     if (!model_.protocolviewexists)
-        createProtocolView();
+        createProtocolView(built);
     else
-        reloadProtocolView();
+        reloadProtocolView(built);
     if (arraycode)
         setProtocolViewArrayCode(*arraycode);
     refreshStatistics();
@@ -156,6 +167,33 @@ void MainWindow::datasetChanged()
 {
     optimize_->newdataset();
     optimize_->fitListsToLines();
+}
+
+void MainWindow::datasetShown()
+{
+    optimize_->datasetShown();
+    optimize_->fitListsToLines();
+}
+
+MainWindow::WindowBusy::WindowBusy(MainWindow& window) : window_(window)
+{
+    window_.busy_ = true;
+    std::vector<QWidget*> widgets{window_.menuBar()};
+    for (int i = 0; i < window_.tabs_->count(); ++i)
+        widgets.push_back(window_.tabs_->widget(i));
+    for (QWidget* widget : widgets)
+        if (widget && widget->isEnabled()) {
+            widget->setEnabled(false);
+            disabled_.emplace_back(widget);
+        }
+}
+
+MainWindow::WindowBusy::~WindowBusy()
+{
+    for (const QPointer<QWidget>& widget : disabled_)
+        if (widget)
+            widget->setEnabled(true);
+    window_.busy_ = false;
 }
 
 void MainWindow::refreshStatistics()

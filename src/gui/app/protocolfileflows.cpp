@@ -1,13 +1,24 @@
 // Opening, appending and saving Protocol files.
-#include "app/modeltext.h"
-#include "app/dialogs.h"
 #include "app/busycursor.h"
+#include "app/dialogs.h"
 #include "app/filebytes.h"
 #include "app/mainwindow.h"
+#include "app/modeltext.h"
 #include "app/protocolfileread.h"
+#include "app/workprogress.h"
 #include "common/settingsfile.h"
+#include "ordering/optimizationstate.h"
 #include "protocol/protocolfile.h"
 #include "protocol/spreadlinkdialog.h"
+#include "view/visual.h"
+
+namespace {
+
+// Shares of the open's progress bar: the read of the text, the split, the design view's build.
+constexpr double readShare = 0.45;
+constexpr double splitShare = 0.5;
+
+}  // namespace
 
 void MainWindow::openxml(bool doappend)
 {
@@ -23,6 +34,16 @@ void MainWindow::openxml(bool doappend)
     QString title = QStringLiteral("Choose a protocol file");
     std::optional<qv::ProtocolFileContent> content;
     QString chosen;
+    // The window stays served through the read and the build below, with one progress dialog;
+    // what would change the state they start from waits until they have ended.
+    std::optional<WindowBusy> busyWindow;
+    std::optional<BusyCursor> busy;
+    std::optional<WorkProgress> progress;
+    const auto idle = [&] {
+        progress.reset();
+        busy.reset();
+        busyWindow.reset();
+    };
     for (;;) {
         const std::optional<QString> path =
             dialogs_.openFile(title, fromModel(model_.workingdir), xmlFileFilters());
@@ -32,11 +53,19 @@ void MainWindow::openxml(bool doappend)
         model_.workingdir = qv::directoryOfPath(path->toStdString());
         title = QStringLiteral("Protocol invalid. Choose a different protocol file");
 
-        ProtocolFileRead read =
-            readProtocolFileWithProgress(this, *path, model_.protocolTranslation());
+        busyWindow.emplace(*this);
+        busy.emplace();
+        // Not modal: a tab can be looked at while a large file opens, the window held meanwhile.
+        progress.emplace(QStringLiteral("Open Protocol File"),
+                         QStringLiteral("Reading the protocol file"),
+                         QStringLiteral("protocolReadProgress"), this, Qt::NonModal);
+        ProtocolFileRead read = readProtocolFile(*path, model_.protocolTranslation(),
+                                                 progress->stretch(0.0, readShare));
         if (read.cancelled)
             return;
         content = std::move(read.content);
+        if (!content || !model_.protocolMatchesSpread(*content))
+            idle();
         if (!content) {
             if (dialogs_.askRetryCancel(QStringLiteral("Protocol Error"),
                                         QStringLiteral("File not a valid protocol file. Try another?"))
@@ -57,13 +86,36 @@ void MainWindow::openxml(bool doappend)
     const std::optional<int> arraycode = content->arraycode;
     const std::string dropped = qv::droppedMeasuresText(content->dropped);
     {
-        // Splitting, starring and showing a large protocol takes a moment.
-        BusyCursor busy;
+        // The split and the design view are built aside, the state untouched, so that "Cancel"
+        // leaves everything as it was; then the state takes them at once.
+        qv::WorkPoll& splitting = progress->stretch(readShare, splitShare);
+        qv::Dataset opened = std::move(content->dataset);
+        content->dataset = {};
+        if (doappend && model_.dataset) {
+            qv::Dataset joined = *model_.dataset;
+            joined.insert(joined.end(), std::make_move_iterator(opened.begin()),
+                          std::make_move_iterator(opened.end()));
+            opened = std::move(joined);
+        }
+        if (splitting.poll(0, 1))
+            return;
+        qv::SplitDataset split =
+            qv::splitDataset(std::move(opened), model_.spread.lockedMiddlesep());
+        qv::VisualModel built(model_.spread);
+        if (protocolView_)
+            built.meterscale = protocolView_->model().meterscale;
+        if (splitting.poll(1, 1)
+            || !built.buildFromDataset(model_.spread, split.dataset,
+                                       &progress->stretch(splitShare, 1.0)))
+            return;
+
         model_.takeProtocolFile(std::move(*content), doappend);
-        showTakenProtocol(arraycode);
+        qv::takeSplit(model_, std::move(split));
+        showTakenProtocol(arraycode, &built);
         model_.rememberChosenFile(chosen.toStdString());
         refreshFromModel();
     }
+    idle();
     // The rest of the file is open; the user learns once what it left out.
     if (!dropped.empty())
         dialogs_.showMessage(QStringLiteral("Measurements Left Out"), fromModel(dropped));

@@ -2,24 +2,18 @@
 
 #include <string>
 
-#include "app/busycursor.h"
 #include "app/filebytes.h"
-#include "app/workprogress.h"
 
-ProtocolFileRead readProtocolFileWithProgress(QWidget* parent,
-                                              const QString& path,
-                                              const std::vector<int>* spreadid)
+ProtocolFileRead readProtocolFile(const QString& path,
+                                  const std::vector<int>* spreadid,
+                                  qv::WorkPoll& poll)
 {
-    BusyCursor busy;
     ProtocolFileRead read;
     std::string bytes;
     QString error;
     if (!readFileBytes(path, bytes, error))
         return read;
-    WorkProgress progress(QStringLiteral("Open Protocol File"),
-                          QStringLiteral("Reading the protocol file"),
-                          QStringLiteral("protocolReadProgress"), parent);
-    qv::ProtocolTextRead text = qv::readProtocolText(bytes, spreadid, &progress);
+    qv::ProtocolTextRead text = qv::readProtocolText(bytes, spreadid, &poll);
     read.cancelled = text.stopped;
     read.content = std::move(text.content);
     return read;

@@ -5,9 +5,8 @@
 
 #include <QString>
 
+#include "common/progress.h"
 #include "protocol/protocolreader.h"
-
-class QWidget;
 
 // The read of a Protocol file in the open flow.
 struct ProtocolFileRead {
@@ -15,10 +14,9 @@ struct ProtocolFileRead {
     std::optional<qv::ProtocolFileContent> content;  // absent: unreadable or not a Protocol file
 };
 
-// Reads the file's bytes in one go and the protocol straight from them, on the user-interface
-// thread with the busy cursor; a read that lasts longer than half a second shows a progress
-// dialog whose "Cancel" abandons it. Nothing of the model is touched, so a cancelled read leaves
-// it as it was.
-ProtocolFileRead readProtocolFileWithProgress(QWidget* parent,
-                                              const QString& path,
-                                              const std::vector<int>* spreadid);
+// Reads the file's bytes in one go and the protocol straight from them, asking `poll` between
+// slices; the bytes are gone when it returns. Nothing of the model is touched, so a cancelled
+// read leaves it as it was.
+ProtocolFileRead readProtocolFile(const QString& path,
+                                  const std::vector<int>* spreadid,
+                                  qv::WorkPoll& poll);

@@ -278,6 +278,11 @@ void OptimizeTab::writequality()
 void OptimizeTab::newdataset()
 {
     qv::newdataset(model_);
+    datasetShown();
+}
+
+void OptimizeTab::datasetShown()
+{
     writequality();
     refreshStartButton();
 }

@@ -45,6 +45,8 @@ public:
     // Splits the dataset again, then `startendtoset` and `writequality`. The flows that change
     // the dataset call this.
     void newdataset();
+    // The lists and the quality show the state's split as it is.
+    void datasetShown();
     // Exchanges two entries by list position (`nostar`: positions of the second-run list) and
     // refreshes; exchanges that are not allowed are ignored.
     void swapdataset(long long e1, long long e2, bool nostar);

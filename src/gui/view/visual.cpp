@@ -1,6 +1,7 @@
 #include "view/visual.h"
 
 #include <memory>
+#include <vector>
 
 #include <QComboBox>
 #include <QEvent>
@@ -35,7 +36,7 @@ const QString customPattern = QStringLiteral("Custom Pattern");
 
 }  // namespace
 
-Visual::Visual(qv::GUIdata& master, QWidget* parent)
+Visual::Visual(qv::GUIdata& master, QWidget* parent, qv::VisualModel* built)
     : QFrame(parent), master_(master), model_(master.spread)
 {
     // The outer frame (`visualandlen`) is the view itself.
@@ -44,8 +45,21 @@ Visual::Visual(qv::GUIdata& master, QWidget* parent)
     model_.meterscale = master_.spread.speardistance;
     buildWidgets();
     drawColourBar();
-    reset(false);
+    resetViews(false, built);
     updateview();
+}
+
+void Visual::drawInPlace()
+{
+    drawingDeferred_ = false;
+    // The layouts from the window down to the view give the view area its size now.
+    std::vector<QWidget*> chain;
+    for (QWidget* widget = this; widget; widget = widget->parentWidget())
+        chain.push_back(widget);
+    for (auto widget = chain.rbegin(); widget != chain.rend(); ++widget)
+        if ((*widget)->layout())
+            (*widget)->layout()->activate();
+    resizevisual();
 }
 
 Visual::~Visual() = default;
@@ -264,6 +278,10 @@ void Visual::scheduleResize()
     resizeScheduled_ = true;
     QTimer::singleShot(0, this, [this] {
         resizeScheduled_ = false;
+        // The canvases have this size already (the view was drawn in place at it, or the size
+        // came back before the last change was taken).
+        if (viewarea_->size() == drawnArea_)
+            return;
         if (drawing_)
             resizeAfterDrawing_ = true;
         else
@@ -273,13 +291,14 @@ void Visual::scheduleResize()
 
 void Visual::resizevisual()
 {
-    if (resizeinprogress_)
+    if (resizeinprogress_ || drawingDeferred_)
         return;
     resizeinprogress_ = true;
     // The flag goes whatever the redraw does; the next size change tries again.
     const std::unique_ptr<bool, void (*)(bool*)> clearFlag(&resizeinprogress_,
                                                            [](bool* flag) { *flag = false; });
     // The pseudosection canvas takes the room the view area has, less the axes and the strip.
+    drawnArea_ = viewarea_->size();
     master_.earthw = std::max(viewarea_->width() - depthAxisRoom, smallestCanvas);
     master_.earthh = std::max(viewarea_->height() - stripAndAxisRoom, smallestCanvas);
     for (ViewFrame* frame : frames_) {
@@ -291,18 +310,17 @@ void Visual::resizevisual()
 
 // --- Rebuilds ---------------------------------------------------------------------------------
 
-void Visual::computeView(const qv::ViewAddress& view, bool fromDataset)
+void Visual::reset(bool newconfigurations)
 {
-    const qv::ViewAddress current = model_.curshow;
-    model_.curshow = view;
-    model_.computeearthcoords(false);
-    model_.computebounds();
-    if (fromDataset)
-        model_.tempcoord.clear();
-    model_.curshow = current;
+    resetViews(newconfigurations, nullptr);
 }
 
-void Visual::reset(bool newconfigurations)
+void Visual::adoptViews(qv::VisualModel built)
+{
+    resetViews(false, &built);
+}
+
+void Visual::resetViews(bool newconfigurations, qv::VisualModel* built)
 {
     if (model_.curshow.kind == qv::ViewKind::Surface)
         if (ViewFrame* frame = currentFrame()) {
@@ -316,7 +334,7 @@ void Visual::reset(bool newconfigurations)
     clearSelection();
     clearPending();
     const qv::ViewAddress remembered = model_.curshow;
-    initializedata(newconfigurations);
+    initializeViews(newconfigurations, built);
     model_.curshow = remembered;
     model_.computegeomfactors();
     showFactorRange();
@@ -324,22 +342,29 @@ void Visual::reset(bool newconfigurations)
 
 void Visual::initializedata(bool newconfigurations)
 {
+    initializeViews(newconfigurations, nullptr);
+}
+
+void Visual::initializeViews(bool newconfigurations, qv::VisualModel* built)
+{
     const qv::ViewAddress before = model_.curshow;
-    model_.rebuildElectrodeLists(master_.spread);
-    if (!newconfigurations) {
+    if (built) {
+        model_.takeViewsOf(std::move(*built));
+    } else if (!newconfigurations) {
         // Every view takes its configurations from the dataset at once; each view then has its
         // coordinates and bounds.
-        model_.computespearconfigs(master_.dataset ? *master_.dataset : qv::Dataset{});
-        for (const qv::ViewAddress& view : model_.views())
-            computeView(view, true);
+        model_.buildFromDataset(master_.spread, master_.dataset ? *master_.dataset : qv::Dataset{});
     } else {
+        model_.rebuildElectrodeLists(master_.spread);
         Q_EMIT configurationsChanged();
-        computeView(before, false);
+        model_.computeearthcoords(false);
+        model_.computebounds();
     }
     model_.curshow = before;
     model_.databuild.clear();
     model_.computegeomfactors();
-    drawview(before);
+    if (!drawingDeferred_)
+        drawview(before);
 }
 
 void Visual::extendToReferences()

@@ -49,7 +49,9 @@ public:
     // Shows a pop-up menu at a screen point and returns the chosen entry (none when closed).
     using MenuPresenter = std::function<QAction*(QMenu& menu, const QPoint& globalPoint)>;
 
-    Visual(qv::GUIdata& master, QWidget* parent = nullptr);
+    // With `built`, the views are taken from that model, built beforehand for the spread and the
+    // dataset (`VisualModel::buildFromDataset`). Nothing is drawn until `drawInPlace`.
+    Visual(qv::GUIdata& master, QWidget* parent = nullptr, qv::VisualModel* built = nullptr);
     ~Visual() override;
 
     qv::VisualModel& model() { return model_; }
@@ -60,6 +62,8 @@ public:
     void updateview();
     // Sizes every view to the room the view area has and redraws the view on screen.
     void resizevisual();
+    // Once the view stands in its place: lays it out and draws it, once, at that size.
+    void drawInPlace();
     // Full rebuild from the dataset (`newconfigurations` false) or, after points were added or
     // removed, of the current view with the statistics rewritten.
     void reset(bool newconfigurations = false);
@@ -68,6 +72,9 @@ public:
     // two reference configurations pending: the view is drawn to their extent and shows their
     // factor range.
     void extendToReferences();
+    // A full rebuild that takes the views of a model built beforehand for this spread and the
+    // main window's dataset (`VisualModel::buildFromDataset`) instead of building them.
+    void adoptViews(qv::VisualModel built);
     // "Finalize Data Generation": generation ends and the dataset is taken from the view.
     void finalizedata();
     void disablevisualwidgets();
@@ -192,7 +199,8 @@ private:
     void chooseArray(const QString& name);
     void showFactorRange();
     void unpackcurshow();
-    void computeView(const qv::ViewAddress& view, bool fromDataset);
+    void resetViews(bool newconfigurations, qv::VisualModel* built);
+    void initializeViews(bool newconfigurations, qv::VisualModel* built);
     void scheduleResize();
     void setControlsEnabled(bool enabled);
     void fitOptionBar();
@@ -221,6 +229,8 @@ private:
     bool resizeScheduled_ = false;
     bool drawing_ = false;
     bool resizeAfterDrawing_ = false;
+    bool drawingDeferred_ = true;  // until the view stands in its place
+    QSize drawnArea_;              // the view area's size the canvases were last given
 
     void drawResolution();
     QPushButton* resolutionbutton_ = nullptr;

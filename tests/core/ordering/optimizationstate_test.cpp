@@ -80,6 +80,28 @@ TEST(NewDataset, SplitsAtTheSpreadsSeparator)
     }
 }
 
+// A protocol being opened is split aside; the state that takes the split equals the state that
+// splits its dataset itself, stars, unstarred entries and gap lists included.
+TEST(NewDataset, ASplitTakenEqualsTheSplitMade)
+{
+    const Dataset data{E0, S0, S1, E1, entry({26, 29}, {{27, 28}})};
+    GUIdata made("unused-settings.ini");
+    made.spread.middlesep = 19;
+    made.dataset = data;
+    qv::newdataset(made);
+
+    GUIdata taken("unused-settings.ini");
+    qv::takeSplit(taken, qv::splitDataset(data, 19));
+    EXPECT_EQ(taken.dataset, made.dataset);
+    EXPECT_EQ(taken.datastart, made.datastart);
+    EXPECT_EQ(taken.dataend, made.dataend);
+    EXPECT_EQ(taken.nostardata, made.nostardata);
+    EXPECT_EQ(taken.downset, made.downset);
+    EXPECT_EQ(taken.downstarset, made.downstarset);
+    EXPECT_TRUE(
+        (*taken.dataset)[0].star);  // S0, first of the start part, made one segment on by E0
+}
+
 TEST(NewDataset, ProtocolWithoutMeasurementsGivesEmptyPartsAndLists)
 {
     for (bool absent : {true, false}) {

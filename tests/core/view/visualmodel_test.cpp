@@ -191,6 +191,55 @@ TEST_F(DatasetFiling, ATxPairOfOneElectrodeTwiceHasFactorZeroAndNoNaN)
     EXPECT_EQ(model.bounds[1], qv::largestDepth());
 }
 
+// The whole build from a dataset: a stop asked between slices gives up, a full build equals the
+// step-by-step one, and a view that takes a model built aside holds the same lists.
+TEST_F(DatasetFiling, ABuildFromTheDatasetStopsWhenAskedAndOtherwiseEqualsTheStepwiseOne)
+{
+    std::vector<qv::DatasetEntry> dataset;
+    for (int c = 7; c <= 9; ++c)
+        dataset.push_back({{c, 12}, {c + 1, c + 2, 0}, {{c + 1, c + 2}, {c + 1, 0}}});
+    dataset.push_back({{1, 4}, {2, 3}, {{2, 3}}});
+    dataset.push_back({{1, 13}, {2, 14}, {{2, 14}}});
+
+    class StopAt final : public qv::WorkPoll {
+    public:
+        explicit StopAt(std::size_t calls) : left_(calls) {}
+        bool poll(std::size_t, std::size_t) override { return left_-- == 0; }
+        std::size_t left_;
+    };
+    for (std::size_t calls : {0u, 3u}) {
+        VisualModel stopped(spread);
+        StopAt stop(calls);
+        EXPECT_FALSE(stopped.buildFromDataset(spread, dataset, &stop)) << calls;
+    }
+
+    VisualModel built(spread);
+    StopAt never(1000);
+    ASSERT_TRUE(built.buildFromDataset(spread, dataset, &never));
+    model.computespearconfigs(dataset);
+    for (const qv::ViewAddress& view : model.views()) {
+        model.curshow = view;
+        model.computeearthcoords(false);
+        model.computebounds();
+    }
+    model.curshow = qv::ViewAddress::surface();
+    model.computegeomfactors();
+    for (const qv::ViewAddress& view : model.views()) {
+        EXPECT_EQ(built.configsOf(view), model.configsOf(view));
+        EXPECT_EQ(built.earthOf(view), model.earthOf(view));
+        EXPECT_EQ(built.boundsOf(view), model.boundsOf(view));
+    }
+    EXPECT_EQ(built.geomfactors, model.geomfactors);
+    ASSERT_EQ(built.spearconfigs.size(), 6u);
+
+    VisualModel taking(spread);
+    taking.takeViewsOf(std::move(built));
+    EXPECT_EQ(taking.spearids, model.spearids);
+    EXPECT_EQ(taking.earthcoord, model.earthcoord);
+    EXPECT_EQ(taking.boreboreearthcoords, model.boreboreearthcoords);
+    EXPECT_EQ(taking.borelogbounds, model.borelogbounds);
+}
+
 // --- Factor range --------------------------------------------------------------------------------
 
 TEST(FactorRange, AnEmptyViewTakesTheReferenceConfiguration)
