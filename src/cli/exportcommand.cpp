@@ -48,7 +48,9 @@ int runExport(const ExportOptions& options)
         throw InputError("--spacing",
                          "the electrode distance is too large: electrode positions "
                          "are beyond the numbers");
-    const std::unique_ptr<qv::VisualModel> view = qv::protocolViewModel(opened->data);
+    // The measurements are placed by the electrode lists; the data points are not needed.
+    const std::unique_ptr<qv::VisualModel> view =
+        qv::protocolViewModel(opened->data, qv::ViewNeeds::ElectrodeLists);
     // The channels as a Protocol file written now would carry them.
     opened->data.checkChannelsBeforeWriting();
     std::string error;

@@ -78,7 +78,9 @@ int runStats(const StatsOptions& options)
     data.delaytime = options.delaytime;
     data.ipofftime = options.ipofftime;
 
-    const std::unique_ptr<qv::VisualModel> view = qv::protocolViewModel(data);
+    // The surface view's data points are counted; their factors are not needed.
+    const std::unique_ptr<qv::VisualModel> view =
+        qv::protocolViewModel(data, qv::ViewNeeds::Measurements);
     qv::writemasterstats(data, *view);
     qv::computetimings(data);
     const qv::ProtocolStatistics& shown = data.statistics;

@@ -86,11 +86,15 @@ std::optional<std::string> readProtocolAgainstSpread(const GUIdata& data,
     return std::nullopt;
 }
 
-std::unique_ptr<VisualModel> protocolViewModel(const GUIdata& data)
+std::unique_ptr<VisualModel> protocolViewModel(const GUIdata& data, ViewNeeds needs)
 {
     auto view = std::make_unique<VisualModel>(data.spread);
     view->rebuildElectrodeLists(data.spread);
-    if (data.dataset)
+    if (needs == ViewNeeds::ElectrodeLists || !data.dataset)
+        return view;
+    if (needs == ViewNeeds::Measurements)
+        view->fileDataset(*data.dataset);
+    else
         view->computespearconfigs(*data.dataset);
     return view;
 }

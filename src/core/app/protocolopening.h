@@ -50,8 +50,16 @@ std::optional<std::string> readProtocolAgainstSpread(const GUIdata& data,
                                                      std::string_view text,
                                                      ProtocolFileContent& content);
 
-// The design view's model of the protocol held by `data`: the electrode lists of every view and
-// the dataset filed into them, so that statistics and geometry are those the window shows.
-std::unique_ptr<VisualModel> protocolViewModel(const GUIdata& data);
+// How much of the design view a caller without a window needs.
+enum class ViewNeeds {
+    ElectrodeLists,  // where each electrode stands (placing measurements, exports)
+    Measurements,    // and the dataset filed into the views (counting the data points)
+    Factors,         // and the geometric factor range of the surface view (generation)
+};
+
+// The design view's model of the protocol held by `data`, as far as `needs` asks, so that
+// statistics and geometry are those the window shows.
+std::unique_ptr<VisualModel> protocolViewModel(const GUIdata& data,
+                                               ViewNeeds needs = ViewNeeds::Factors);
 
 }  // namespace qv
