@@ -20,9 +20,10 @@ const qv::ChannelTestList& twelve()
 
 // 81 electrodes along the line: four cables on the main unit (addresses 17-32, 1-16, 33-48,
 // 49-64), then 17 on an electrode selector (65-81). The injection is a dipole at electrodes 12 and
-// 13 with eleven Rx pairs to its right, chained on each of three board columns (electrodes 17-21,
-// 33-37 and 49-52), which fit on twelve channels.
-qv::PointSearch dipoleInjectionOn81()
+// 13 with Rx pairs to its right, chained on up to three board columns (electrodes 17-21, 33-37
+// and 49-52): `pairs` of the eleven, which fit on twelve channels. With all eleven no further
+// pair fits; with fewer the search builds the candidates it finds.
+qv::PointSearch dipoleInjectionOn81(std::size_t pairs)
 {
     qv::PointSearch search;
     search.channels = 12;
@@ -36,25 +37,26 @@ qv::PointSearch dipoleInjectionOn81()
     search.tx1Counter = 12;
     search.tx2Counter = 13;
     for (const auto& [from, count] : {std::pair{1, 4}, std::pair{33, 4}, std::pair{49, 3}})
-        for (int p = from; p < from + count; ++p)
+        for (int p = from; p < from + count && search.existing.size() < pairs; ++p)
             search.existing.push_back({p, p + 1});
     return search;
 }
 
 void BM_OptimizePointTwelveChannels81(benchmark::State& state)
 {
-    const qv::PointSearch search = dipoleInjectionOn81();
+    const qv::PointSearch search = dipoleInjectionOn81(static_cast<std::size_t>(state.range(0)));
     if (qv::switchmatrix(12, search.existing, twelve()).status != 0)
-        state.SkipWithError("the injection's eleven pairs were expected to fit");
+        state.SkipWithError("the injection's pairs were expected to fit");
     std::size_t found = 0;
     for (auto _ : state) {
         const std::vector<qv::PointCandidate> candidates = qv::optimizepoint(search);
         found = candidates.size();
         benchmark::DoNotOptimize(candidates);
     }
+    state.counters["pairs"] = static_cast<double>(search.existing.size());
     state.counters["candidates"] = static_cast<double>(found);
 }
-BENCHMARK(BM_OptimizePointTwelveChannels81)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimizePointTwelveChannels81)->Arg(4)->Arg(8)->Arg(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,15 @@
-// The design view's window with 50,000 data points on the surface view, on the offscreen
-// platform: drawing and painting all points, a click in each selection mode, a rubber band over
-// every point, removing 10,000 points with the redraw, and a resize. Each case runs the window's
-// own handlers and ends when the canvas has been painted.
+// The design view's window with 50,000 data points on the surface view (200,000 for the clicks
+// too), on the offscreen platform: drawing and painting all points, a click in each selection
+// mode, a rubber band over every point, removing 10,000 points with the redraw, and a resize.
+// Each case runs the window's own handlers and ends when the canvas has been painted; a click's
+// first run after the points were drawn (cold: no sprite made yet) is reported apart from the
+// later ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
 
 #include <QApplication>
 #include <QMenu>
@@ -24,7 +29,8 @@ constexpr std::size_t pointCount = 50000;
 
 class Window : public benchwindow::ShownWindow {
 public:
-    Window() : ShownWindow(32, {false, true, true, true, true, true, true, true})
+    explicit Window(std::size_t points = pointCount)
+        : ShownWindow(32, {false, true, true, true, true, true, true, true}), points_(points)
     {
         visual()->setMenuPresenter([this](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* action : menu.actions())
@@ -40,8 +46,7 @@ public:
     // The 50,000 points taken anew from the dataset.
     void load()
     {
-        window.model().dataset =
-            benchdatasets::gradientPoints(visual()->model().spearids, pointCount);
+        window.model().dataset = benchdatasets::gradientPoints(visual()->model().spearids, points_);
         visual()->reset(false);
         paint();
     }
@@ -76,12 +81,18 @@ public:
     }
 
     QString choice;
+
+private:
+    std::size_t points_;
 };
 
-Window& window()
+Window& window(std::size_t points = pointCount)
 {
-    static Window shown;
-    return shown;
+    static std::map<std::size_t, std::unique_ptr<Window>> shown;
+    std::unique_ptr<Window>& w = shown[points];
+    if (!w)
+        w = std::make_unique<Window>(points);
+    return *w;
 }
 
 void BM_DrawAndPaintAllPoints(benchmark::State& state)
@@ -95,11 +106,15 @@ void BM_DrawAndPaintAllPoints(benchmark::State& state)
 }
 BENCHMARK(BM_DrawAndPaintAllPoints)->Unit(benchmark::kMillisecond);
 
-// A click on one point in selection mode 0, 1, 2 or 3: the clicks before it are not timed.
+// A click on one point in selection mode 0, 1, 2 or 3, among 50,000 or 200,000 gradient points:
+// the clicks before it are not timed. The first run follows a fresh drawing of the points.
 void BM_ClickSelection(benchmark::State& state)
 {
-    Window& w = window();
-    const QPointF at = w.surface()->points()->centreOf(20000);
+    Window& w = window(static_cast<std::size_t>(state.range(1)));
+    w.load();
+    const std::size_t points = w.surface()->points()->size();
+    const QPointF at = w.surface()->points()->centreOf(points * 2 / 5);
+    double coldMs = -1.0;
     for (auto _ : state) {
         state.PauseTiming();
         w.visual()->clearSelection();
@@ -107,11 +122,21 @@ void BM_ClickSelection(benchmark::State& state)
             w.click(at);
         w.paint();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         w.click(at);
         w.paint();
+        if (coldMs < 0.0)
+            coldMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
     }
+    state.counters["cold_ms"] = coldMs;
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["shown"] = static_cast<double>(w.visual()->selection().dataneighbours.size());
 }
-BENCHMARK(BM_ClickSelection)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickSelection)
+    ->ArgsProduct({{0, 1, 2, 3}, {50000, 200000}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RubberBandOverAllPoints(benchmark::State& state)
 {
@@ -169,6 +194,7 @@ void BM_ResizeRedraw(benchmark::State& state)
         QCoreApplication::processEvents();
         w.paint();
     }
+    state.counters["points"] = static_cast<double>(w.surface()->points()->size());
 }
 BENCHMARK(BM_ResizeRedraw)->Unit(benchmark::kMillisecond);
 
