@@ -101,6 +101,8 @@ void Spread::disablespread()
     spreaddisabled = true;
     for (cableclass* cable : borecabletabs)
         cable->disablewidgets();
+    // The one rule of the separator: opening a Protocol file splits it by `lockedMiddlesep`
+    // before the spread is locked.
     middlesep = lockedMiddlesep();
 }
 

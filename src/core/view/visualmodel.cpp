@@ -579,12 +579,13 @@ VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pendi
     coordinates.reserve(pending.size());
     {
         const bool pairView = curshow.kind == ViewKind::BoreholePair;
+        DepthEvaluator evaluator;
         for (Configuration& configuration : pending) {
             if (pairView) {
                 coordinates.push_back(boreboreaverage(configuration));
             } else {
                 const double lateral = getlateral(configuration);
-                coordinates.push_back({lateral, depths_.depth(configuration)});
+                coordinates.push_back({lateral, evaluator.depth(configuration)});
             }
         }
     }
