@@ -334,7 +334,7 @@ bool VisualModel::buildFromDataset(const Spread& spread, const Dataset& dataset,
 {
     const ViewAddress current = curshow;
     rebuildElectrodeLists(spread);
-    if (!computespearconfigs(dataset, poll))
+    if (!fileDataset(dataset, poll))
         return false;
     // The second half of the work: the earth coordinates of every view, shared by their sizes.
     std::size_t configurations = 0;
