@@ -104,6 +104,13 @@ void BlockFinder::watchRoom(const std::vector<int>& counts, int capacity)
     nextRoom_.resize(counts.size() + 1);
     for (std::size_t block = 0; block <= counts.size(); ++block)
         nextRoom_[block] = block;
+    rowOf_.assign(counts.size(), 0);
+    rowRoom_.assign(rows_.size(), 0);
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        rowRoom_[row] = rows_[row].lefts.size();
+        for (std::size_t k = 0; k < rows_[row].lefts.size(); ++k)
+            rowOf_[rows_[row].first + k] = row;
+    }
     for (std::size_t block = 0; block < counts.size(); ++block)
         if (counts[block] >= capacity)
             markFull(block);
@@ -111,8 +118,10 @@ void BlockFinder::watchRoom(const std::vector<int>& counts, int capacity)
 
 void BlockFinder::markFull(std::size_t block)
 {
-    if (block + 1 < nextRoom_.size())
-        nextRoom_[block] = block + 1;
+    if (block + 1 >= nextRoom_.size() || nextRoom_[block] != block)
+        return;
+    nextRoom_[block] = block + 1;
+    --rowRoom_[rowOf_[block]];
 }
 
 std::size_t BlockFinder::nextWithRoom(std::size_t block)
@@ -133,7 +142,10 @@ bool BlockFinder::roomAcross(double left, double right)
 {
     if (nextRoom_.empty())
         return true;
-    for (const Row& row : rows_) {
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        if (rowRoom_[r] == 0)
+            continue;
+        const Row& row = rows_[r];
         const auto reaching = std::lower_bound(row.rights.begin(), row.rights.end(), left);
         if (reaching == row.rights.end())
             continue;

@@ -109,6 +109,8 @@ private:
     };
     std::vector<Row> rows_;
     std::vector<std::size_t> nextRoom_;  // per block: a block at or after it that may have room
+    std::vector<std::size_t> rowOf_;     // per block: its row
+    std::vector<std::size_t> rowRoom_;   // per row: how many of its blocks have room
 };
 
 template <typename Visit>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -128,21 +127,6 @@ private:
     std::unordered_set<PositionSet, PositionSetHash> subsets_;
 };
 
-// The smallest and the largest finite position of a configuration, widened by far more than
-// the rounding of a weighted mean of midpoints between them: its lateral position lies inside.
-std::pair<double, double> lateralRange(const Configuration& configuration)
-{
-    constexpr double margin = 1e-6;
-    double left = std::numeric_limits<double>::infinity();
-    double right = -left;
-    for (double position : configuration)
-        if (!isRemote(position)) {
-            left = std::min(left, position);
-            right = std::max(right, position);
-        }
-    return {left - margin, right + margin};
-}
-
 using CurrentPair = std::array<double, 2>;
 
 struct CurrentPairHash {
@@ -168,10 +152,16 @@ public:
 private:
     bool channelTest() const { return request_.channeltype != 0; }
     void shiftIntoBorehole();
+    // A candidate (its index in `databuild`) with its geometric factor.
+    struct Keyed {
+        double factor;
+        std::size_t index;
+    };
     std::optional<std::vector<std::size_t>> dropKnown();
-    std::optional<std::vector<std::size_t>> byFactor(const std::vector<std::size_t>& kept) const;
-    std::optional<std::vector<Configuration>> walk(const std::vector<std::size_t>& order);
-    std::optional<std::vector<Configuration>> limitByBlocks(std::vector<Configuration> selection,
+    std::optional<std::vector<Keyed>> byFactor(const std::vector<std::size_t>& kept) const;
+    // The candidates accepted, as indices in `databuild`, in order of rising factor.
+    std::optional<std::vector<std::size_t>> walk(const std::vector<Keyed>& order);
+    std::optional<std::vector<Configuration>> limitByBlocks(const std::vector<std::size_t>& selection,
                                                             const BlockGrid& grid);
 
     VisualModel& view_;
@@ -201,23 +191,26 @@ RestrictionResult Selector::run()
     const std::optional<std::vector<std::size_t>> kept = dropKnown();
     if (!kept)
         return stopped;
-    const std::optional<std::vector<std::size_t>> order = byFactor(*kept);
+    const std::optional<std::vector<Keyed>> order = byFactor(*kept);
     if (!order)
         return stopped;
-    std::optional<std::vector<Configuration>> selection = walk(*order);
-    if (!selection)
+    const std::optional<std::vector<std::size_t>> accepted = walk(*order);
+    if (!accepted)
         return stopped;
 
-    if (request_.limitBlocks) {
-        if (selection->empty()) {
-            advance(progress_, blockUnits);
-        } else {
-            selection = limitByBlocks(std::move(*selection), grid);
-            if (!selection)
-                return stopped;
-        }
+    if (request_.limitBlocks && !accepted->empty()) {
+        std::optional<std::vector<Configuration>> selection = limitByBlocks(*accepted, grid);
+        if (!selection)
+            return stopped;
+        return {std::move(*selection), grid, false};
     }
-    return {std::move(*selection), grid, false};
+    if (request_.limitBlocks)
+        advance(progress_, blockUnits);
+    std::vector<Configuration> selection;
+    selection.reserve(accepted->size());
+    for (std::size_t index : *accepted)
+        selection.push_back(view_.databuild[index]);
+    return {std::move(selection), grid, false};
 }
 
 void Selector::shiftIntoBorehole()
@@ -269,13 +262,9 @@ std::optional<std::vector<std::size_t>> Selector::dropKnown()
     return kept;
 }
 
-std::optional<std::vector<std::size_t>> Selector::byFactor(
+std::optional<std::vector<Selector::Keyed>> Selector::byFactor(
     const std::vector<std::size_t>& kept) const
 {
-    struct Keyed {
-        double factor;
-        std::size_t index;
-    };
     // Sorted in slices, then merged pairwise: each piece of work is short enough for the window
     // to be served and "Stop" to be read between pieces, and the merge keeps equal factors in
     // their order, as one stable sort would.
@@ -314,14 +303,10 @@ std::optional<std::vector<std::size_t>> Selector::byFactor(
         }
         keyed.swap(merged);
     }
-    std::vector<std::size_t> order;
-    order.reserve(keyed.size());
-    for (const Keyed& entry : keyed)
-        order.push_back(entry.index);
-    return order;
+    return keyed;
 }
 
-std::optional<std::vector<Configuration>> Selector::walk(const std::vector<std::size_t>& order)
+std::optional<std::vector<std::size_t>> Selector::walk(const std::vector<Keyed>& order)
 {
     const bool surfaceView = view_.curshow.kind == ViewKind::Surface;
     const bool everyCable = std::all_of(request_.useCable.begin(), request_.useCable.end(),
@@ -331,22 +316,21 @@ std::optional<std::vector<Configuration>> Selector::walk(const std::vector<std::
     if (surfaceView && !everyCable) {
         std::vector<Configuration> ordered;
         ordered.reserve(order.size());
-        for (std::size_t index : order)
-            ordered.push_back(view_.databuild[index]);
+        for (const Keyed& keyed : order)
+            ordered.push_back(view_.databuild[keyed.index]);
         cables = cableentries(ordered, view_.positionsOf(view_.curshow),
                               usableElectrodesPerCable(context_.spread));
     }
     const bool ignoreThresholds = request_.arrayName == "All Combinations";
 
-    std::vector<Configuration> selection;
+    std::vector<std::size_t> selection;
     SpreadProgress bar(progress_, walkUnits, order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (stopRequested(progress_))
             return std::nullopt;
         bar.step();
-        const Configuration& candidate = view_.databuild[order[k]];
-        Configuration copy = candidate;
-        const double factor = geometricfactor(copy);
+        const Configuration& candidate = view_.databuild[order[k].index];
+        const double factor = order[k].factor;
         const bool withinThresholds =
             ignoreThresholds
             || (request_.bottomThreshold <= factor && factor <= request_.topThreshold);
@@ -357,15 +341,14 @@ std::optional<std::vector<Configuration>> Selector::walk(const std::vector<std::
         if (channelTest() && request_.existingTxOnly
             && !capacity_->fitsExistingInjection(candidate))
             continue;
-        selection.push_back(candidate);
+        selection.push_back(order[k].index);
     }
     bar.finish();
     return selection;
 }
 
 std::optional<std::vector<Configuration>> Selector::limitByBlocks(
-    std::vector<Configuration> selection,
-    const BlockGrid& grid)
+    const std::vector<std::size_t>& selection, const BlockGrid& grid)
 {
     const int capacity = request_.blocks.capacity;
     BlockFinder finder(grid);
@@ -387,19 +370,21 @@ std::optional<std::vector<Configuration>> Selector::limitByBlocks(
     DepthEvaluator evaluator;
     std::vector<Configuration> kept;
     SpreadProgress bar(progress_, blockUnits, selection.size());
-    for (Configuration& configuration : selection) {
+    // The candidates are read in order of their factor, all over the generation: each is asked
+    // for from memory a few turns ahead.
+    constexpr std::size_t ahead = 16;
+    for (std::size_t k = 0; k < selection.size(); ++k) {
         if (stopRequested(progress_))
             return std::nullopt;
         bar.step();
         // Once every block is full, no further configuration can find room.
         if (blocksWithRoom == 0)
             break;
-        // The lateral position lies between the outermost electrodes, and the depth is needed
-        // only where a block with room stands over it: the position is computed only for a
-        // configuration that can still find room.
-        const auto [left, right] = lateralRange(configuration);
-        if (!finder.roomAcross(left, right))
-            continue;
+        if (k + ahead < selection.size())
+            __builtin_prefetch(&view_.databuild[selection[k + ahead]]);
+        Configuration configuration = view_.databuild[selection[k]];
+        // The depth is computed only where a block with room still stands over the lateral
+        // position.
         const double lateral = view_.getlateral(configuration);
         if (!finder.roomAcross(lateral, lateral))
             continue;
