@@ -52,7 +52,10 @@ Visual::Visual(qv::GUIdata& master, QWidget* parent, qv::VisualModel* built)
 void Visual::drawInPlace()
 {
     drawingDeferred_ = false;
-    // The layouts from the window down to the view give the view area its size now.
+    // Shown at once where its place is on screen, so that its canvases are laid out as they
+    // will be seen; the layouts from the window down to the view give the view area its size.
+    if (!isVisible() && parentWidget() && parentWidget()->isVisible())
+        show();
     std::vector<QWidget*> chain;
     for (QWidget* widget = this; widget; widget = widget->parentWidget())
         chain.push_back(widget);
