@@ -158,14 +158,19 @@ void report(benchmark::State& state, double longestUnservedMs)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-// The first open of the process.
-void BM_OpenTwoMillionRxInWindowFirst(benchmark::State& state)
+void openAndReport(benchmark::State& state)
 {
     Window& w = window();
     double longest = 0.0;
     for (auto _ : state)
         longest = std::max(longest, w.open().count());
     report(state, longest);
+}
+
+// The first open of the process.
+void BM_OpenTwoMillionRxInWindowFirst(benchmark::State& state)
+{
+    openAndReport(state);
 }
 BENCHMARK(BM_OpenTwoMillionRxInWindowFirst)
     ->Unit(benchmark::kMillisecond)
@@ -176,11 +181,7 @@ BENCHMARK(BM_OpenTwoMillionRxInWindowFirst)
 // Opening it again over the open protocol, which is reset first ("Reset Protocol", not saved).
 void BM_OpenTwoMillionRxInWindowAgain(benchmark::State& state)
 {
-    Window& w = window();
-    double longest = 0.0;
-    for (auto _ : state)
-        longest = std::max(longest, w.open().count());
-    report(state, longest);
+    openAndReport(state);
 }
 BENCHMARK(BM_OpenTwoMillionRxInWindowAgain)
     ->Unit(benchmark::kMillisecond)
