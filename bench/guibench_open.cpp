@@ -60,6 +60,11 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<qv::ImportOptions> askImportOptions(const QString&,
+                                                      const qv::ImportOptions&) override
+    {
+        return std::nullopt;
+    }
 };
 
 double peakMegabytes()
@@ -134,7 +139,7 @@ private:
                                               &protocol.channels,
                                               qv::switchAddressTable(spread)};
             std::string error;
-            qv::writeFileAtomically(path.string(), qv::protocolFileText(input), error);
+            qv::writeFile(path.string(), qv::protocolFileText(input), error);
         }
         return path.string();
     }
