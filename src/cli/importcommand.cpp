@@ -90,9 +90,8 @@ int runImport(const ImportCommandOptions& options)
     data.protocoldescription = options.description;
     if (data.protocolname.empty())
         throw InputError("--name", "the protocol needs a name");
-    const std::string protocol =
-        qv::protocolFileText(data.protocolFileInput(qv::importedArraycode));
-    if (!qv::writeFile(options.output, protocol, error))
+    if (!qv::writeProtocolFile(options.output, data.protocolFileInput(qv::importedArraycode),
+                               error))
         throw InputError(options.output, "cannot be written: " + error);
 
     // The file itself may be going to the standard output.

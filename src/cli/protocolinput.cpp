@@ -83,9 +83,8 @@ void refuseOverwritingAnInput(const std::string& output, const std::vector<std::
 void writeProtocolFile(qv::GUIdata& data, int arraycode, const std::string& path)
 {
     const qv::ChannelCheck check = data.checkChannelsBeforeWriting();
-    const std::string text = qv::protocolFileText(data.protocolFileInput(arraycode));
     std::string error;
-    if (!qv::writeFile(path, text, error))
+    if (!qv::writeProtocolFile(path, data.protocolFileInput(arraycode), error))
         throw InputError(path, "cannot be written: " + error);
     if (const std::string unassigned = data.unassignedChannelsReport(check); !unassigned.empty())
         std::cerr << "qv-protocol: " << path << ": warning: " << unassigned << "\n";

@@ -23,6 +23,10 @@ public:
 
     const std::string& text() const { return text_; }
     std::string take() { return std::move(text_); }
+    // The text written since the last call, handed on (to a file) and forgotten; the document
+    // goes on where it stood.
+    std::string_view pending() const { return text_; }
+    void forgetPending() { text_.clear(); }
 
     static void appendEscaped(std::string& out, std::string_view text);
 

@@ -1,5 +1,7 @@
 #include "generation/generationcommit.h"
 
+#include <span>
+
 #include "generation/arraygenerators.h"
 #include "generation/reciprocals.h"
 #include "view/visualmodel.h"
@@ -9,8 +11,8 @@ namespace qv {
 int assignedInstrument(const RestrictionRequest& request)
 {
     // Blocks, existing current pairs and the optimised sets fill injections to the channels.
-    const bool channelsApply = request.limitBlocks || request.existingTxOnly
-                               || request.arrayName == optimisedArrayName;
+    const bool channelsApply =
+        request.limitBlocks || request.existingTxOnly || request.arrayName == optimisedArrayName;
     return channelsApply && (request.channeltype == 8 || request.channeltype == 12)
                ? request.channeltype
                : 0;
@@ -32,9 +34,8 @@ GenerationCommit commitGeneration(VisualModel& view,
     commit.added = view.configsOf(view.curshow).size() - before;
     if (withReciprocals)
         commit.reciprocals = addreciprocals(view, context, request, commit.added);
-    const std::vector<Configuration>& configurations = view.configsOf(view.curshow);
-    const std::vector<Configuration> added(
-        configurations.begin() + static_cast<std::ptrdiff_t>(before), configurations.end());
+    const std::span<const Configuration> added =
+        std::span<const Configuration>(view.configsOf(view.curshow)).subspan(before);
     commit.unassignable =
         context.channels.reassignAround(view, view.curshow, added, assignedInstrument(request));
     return commit;

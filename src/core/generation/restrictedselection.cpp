@@ -161,8 +161,9 @@ private:
     std::optional<std::vector<Keyed>> byFactor(const std::vector<std::size_t>& kept) const;
     // The candidates accepted, as indices in `databuild`, in order of rising factor.
     std::optional<std::vector<std::size_t>> walk(const std::vector<Keyed>& order);
-    std::optional<std::vector<Configuration>> limitByBlocks(const std::vector<std::size_t>& selection,
-                                                            const BlockGrid& grid);
+    std::optional<std::vector<Configuration>> limitByBlocks(
+        const std::vector<std::size_t>& selection,
+        const BlockGrid& grid);
 
     VisualModel& view_;
     const SelectionContext& context_;
@@ -188,13 +189,21 @@ RestrictionResult Selector::run()
         capacity_.emplace(view_, context_, request_.channeltype);
     shiftIntoBorehole();
 
-    const std::optional<std::vector<std::size_t>> kept = dropKnown();
-    if (!kept)
-        return stopped;
-    const std::optional<std::vector<Keyed>> order = byFactor(*kept);
-    if (!order)
-        return stopped;
-    const std::optional<std::vector<std::size_t>> accepted = walk(*order);
+    // Each stage's list goes as soon as the next one is made: with a million candidates they are
+    // what the selection's memory peak is made of.
+    std::optional<std::vector<std::size_t>> accepted;
+    {
+        std::optional<std::vector<Keyed>> order;
+        {
+            const std::optional<std::vector<std::size_t>> kept = dropKnown();
+            if (!kept)
+                return stopped;
+            order = byFactor(*kept);
+        }
+        if (!order)
+            return stopped;
+        accepted = walk(*order);
+    }
     if (!accepted)
         return stopped;
 
@@ -348,7 +357,8 @@ std::optional<std::vector<std::size_t>> Selector::walk(const std::vector<Keyed>&
 }
 
 std::optional<std::vector<Configuration>> Selector::limitByBlocks(
-    const std::vector<std::size_t>& selection, const BlockGrid& grid)
+    const std::vector<std::size_t>& selection,
+    const BlockGrid& grid)
 {
     const int capacity = request_.blocks.capacity;
     BlockFinder finder(grid);

@@ -4,7 +4,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "generation/geometry.h"
+#include "generation/configuration.h"
 
 namespace qv {
 
@@ -13,7 +13,8 @@ namespace {
 struct PairHash {
     std::size_t operator()(const IdPair& pair) const
     {
-        return std::hash<long long>()((static_cast<long long>(pair[0]) << 32) ^ static_cast<unsigned>(pair[1]));
+        return std::hash<long long>()((static_cast<long long>(pair[0]) << 32)
+                                      ^ static_cast<unsigned>(pair[1]));
     }
 };
 
@@ -46,7 +47,7 @@ bool transfervisualtodataset(std::optional<Dataset>& dataset,
             return found == idAt.end() ? 0 : found->second;
         };
         for (Configuration& configuration : *group.configurations) {
-            geometricfactor(configuration);  // brings the configuration into normal form
+            bringToNormalForm(configuration);
             const IdPair tx{idOf(configuration[C1]), idOf(configuration[C2])};
             const IdPair rx{idOf(configuration[P1]), idOf(configuration[P2])};
             const auto found = entryOf.find(tx);
@@ -60,10 +61,19 @@ bool transfervisualtodataset(std::optional<Dataset>& dataset,
             }
             DatasetEntry& entry = rebuilt[found->second];
             std::vector<int>& rxset = entry.rxset;
-            rxset.push_back(rx[0]);
-            rxset.push_back(rx[1]);
-            std::sort(rxset.begin(), rxset.end());
-            rxset.erase(std::unique(rxset.begin(), rxset.end()), rxset.end());
+            if (entry.rxpairs.size() == 1) {
+                // The set of a single pair is in the pair's order; from the second pair on it
+                // is ascending and without repeats.
+                rxset.push_back(rx[0]);
+                rxset.push_back(rx[1]);
+                std::sort(rxset.begin(), rxset.end());
+                rxset.erase(std::unique(rxset.begin(), rxset.end()), rxset.end());
+            } else {
+                for (int id : rx)
+                    if (const auto at = std::lower_bound(rxset.begin(), rxset.end(), id);
+                        at == rxset.end() || *at != id)
+                        rxset.insert(at, id);
+            }
             entry.rxpairs.push_back(rx);
         }
     }

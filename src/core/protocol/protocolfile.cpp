@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "common/filebytes.h"
 #include "common/numbertext.h"
 #include "common/xmlwriter.h"
 #include "protocol/writtenmeasurements.h"
@@ -37,8 +38,14 @@ std::string droppedMeasuresText(const DroppedMeasures& dropped)
     return text;
 }
 
-std::string protocolFileText(const ProtocolFileInput& input)
+namespace {
+
+// The text of the Protocol file, handed to `out` in pieces of about a megabyte, so that a file of
+// millions of measurements is never held whole.
+template <class Out>
+void protocolFilePieces(const ProtocolFileInput& input, Out&& out)
 {
+    constexpr std::size_t pieceBytes = std::size_t{1} << 20;
     XmlTextWriter xml(R"(<?xml version="1.0" encoding="utf-8"?>)");
     xml.open("Protocol");
     xml.textElement("Name", input.name);
@@ -67,10 +74,37 @@ std::string protocolFileText(const ProtocolFileInput& input)
                 xml.textElement("Rx", text);
         });
         xml.close("Measure");
+        if (xml.pending().size() >= pieceBytes) {
+            out(xml.pending());
+            xml.forgetPending();
+        }
     }
     xml.close("Sequence");
     xml.close("Protocol");
-    return xml.take();
+    out(xml.pending());
+}
+
+}  // namespace
+
+std::string protocolFileText(const ProtocolFileInput& input)
+{
+    std::string text;
+    protocolFilePieces(input, [&text](std::string_view piece) { text += piece; });
+    return text;
+}
+
+bool writeProtocolFile(const std::string& path, const ProtocolFileInput& input, std::string& error)
+{
+    FileWriter writer(path);
+    bool written = writer.open();
+    if (written)
+        protocolFilePieces(input, [&writer, &written](std::string_view piece) {
+            written = written && writer.write(piece);
+        });
+    written = written && writer.commit();
+    if (!written)
+        error = writer.error();
+    return written;
 }
 
 std::vector<int> switchAddressTable(const Spread& spread)

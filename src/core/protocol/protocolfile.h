@@ -32,6 +32,9 @@ struct ProtocolFileInput {
 // The text of the Protocol file: each electrode by the Spread file's id, each Rx pair in ascending
 // order of its switch addresses, with the channel kept for it.
 std::string protocolFileText(const ProtocolFileInput& input);
+// Writes that text to a file through the program's one writer, piece by piece; false with the
+// reason.
+bool writeProtocolFile(const std::string& path, const ProtocolFileInput& input, std::string& error);
 
 // The switch addresses of all electrodes that carry an id, in line order, so that position id - 1
 // holds the address of electrode id.

@@ -127,12 +127,14 @@ std::vector<IdPair> InjectionChannels::reassign(const VisualModel& view,
     return reassignInjections(view, switchaddresses, assignment, txs, instrument, tables);
 }
 
-std::vector<IdPair> InjectionChannels::reassignAround(
-    const VisualModel& view,
-    const ViewAddress& show,
-    const std::vector<Configuration>& configurations,
-    int instrument) const
+std::vector<IdPair> InjectionChannels::reassignAround(const VisualModel& view,
+                                                      const ViewAddress& show,
+                                                      std::span<const Configuration> configurations,
+                                                      int instrument) const
 {
+    // Without channels anywhere and none to give, nothing is assigned.
+    if (instrument == 0 && assignment.empty())
+        return {};
     const IdsAtPositions ids(view.positionsOf(show), view.idsOf(show));
     std::vector<IdPair> txs;
     for (const Configuration& configuration : configurations)

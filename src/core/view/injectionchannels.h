@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "generation/configuration.h"
@@ -54,7 +55,7 @@ struct InjectionChannels {
     // configurations are assigned afresh.
     std::vector<IdPair> reassignAround(const VisualModel& view,
                                        const ViewAddress& show,
-                                       const std::vector<Configuration>& configurations,
+                                       std::span<const Configuration> configurations,
                                        int instrument) const;
 };
 

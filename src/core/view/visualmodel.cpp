@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
+#include "common/flatset.h"
 #include "common/numbertext.h"
 #include "generation/depthevaluator.h"
 #include "generation/geometry.h"
@@ -570,9 +570,16 @@ VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pendi
     // keeps a mirrored pole configuration from being added a second time.
     for (Configuration& configuration : pending)
         bringToNormalForm(configuration);
-    const std::unordered_set<Configuration, ConfigurationHash> storedSet(stored.begin(),
-                                                                         stored.end());
-    std::erase_if(pending, [&](const Configuration& c) { return storedSet.contains(c); });
+    if (!stored.empty()) {
+        const auto storedAt = [&stored](std::size_t i) -> const Configuration& {
+            return stored[i];
+        };
+        FlatSet<Configuration, ConfigurationHash, decltype(storedAt)> storedSet(stored.size(),
+                                                                                storedAt);
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            storedSet.insert(i);
+        std::erase_if(pending, [&](const Configuration& c) { return storedSet.contains(c); });
+    }
 
     Additions additions;
     std::vector<EarthCoordinate> coordinates;
@@ -595,13 +602,29 @@ VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pendi
         additions.coordinates = std::move(coordinates);
         return additions;
     }
-    std::unordered_set<EarthCoordinate, EarthCoordinateHash> taken(earth.begin(), earth.end());
+    // The first of the points at one spot stays; the rest are dropped in place.
+    // Numbers below the view's count are its points; above, the pending points kept so far.
+    const std::size_t present = earth.size();
+    const auto coordinateAt = [&earth, &coordinates,
+                               present](std::size_t i) -> const EarthCoordinate& {
+        return i < present ? earth[i] : coordinates[i - present];
+    };
+    FlatSet<EarthCoordinate, EarthCoordinateHash, decltype(coordinateAt)> taken(
+        present + pending.size(), coordinateAt);
+    for (std::size_t i = 0; i < present; ++i)
+        taken.insert(i);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (!taken.insert(coordinates[i]).second)
+        coordinates[kept] = coordinates[i];
+        if (!taken.insert(present + kept))
             continue;
-        additions.configurations.push_back(pending[i]);
-        additions.coordinates.push_back(coordinates[i]);
+        pending[kept] = pending[i];
+        ++kept;
     }
+    pending.resize(kept);
+    coordinates.resize(kept);
+    additions.configurations = std::move(pending);
+    additions.coordinates = std::move(coordinates);
     return additions;
 }
 
@@ -617,8 +640,16 @@ bool VisualModel::adddatabuildtoearth(std::string_view datatype, bool deleteover
 
     std::vector<Configuration>& stored = configsOf(curshow);
     std::vector<EarthCoordinate>& earth = earthOf(curshow);
-    stored.insert(stored.end(), additions.configurations.begin(), additions.configurations.end());
-    earth.insert(earth.end(), additions.coordinates.begin(), additions.coordinates.end());
+    // A first generation is taken over whole rather than copied.
+    if (stored.empty())
+        stored = std::move(additions.configurations);
+    else
+        stored.insert(stored.end(), additions.configurations.begin(),
+                      additions.configurations.end());
+    if (earth.empty())
+        earth = std::move(additions.coordinates);
+    else
+        earth.insert(earth.end(), additions.coordinates.begin(), additions.coordinates.end());
     computegeomfactors();
     computebounds();
     return true;

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/filebytes.h"
 #include "common/progress.h"
 #include "protocol/protocolfile.h"
 
@@ -467,3 +469,27 @@ TEST(ProtocolSpreadTest, ListsUnusedAndMissingIds)
 }
 
 }  // namespace
+
+// The file is written in pieces of about a megabyte: the pieces join into exactly the text, and a
+// failing write is reported with its reason.
+TEST(ProtocolFile, AFileWrittenInPiecesHoldsTheWholeTextAndAFailureIsReported)
+{
+    Dataset dataset;
+    for (int k = 1; k <= 30000; ++k)
+        dataset.push_back(DatasetEntry{{k, k + 1}, {k + 2, k + 3}, {{k + 2, k + 3}}});
+    const qv::ChannelAssignment channels;
+    const qv::ProtocolFileInput input{"P", "D", {"S.xml"}, 3, &dataset, &channels, {}};
+    const std::string text = qv::protocolFileText(input);
+    ASSERT_GT(text.size(), 2u << 20) << "written in more than one piece";
+
+    const std::string path = ::testing::TempDir() + "pieces.xml";
+    std::string error;
+    ASSERT_TRUE(qv::writeProtocolFile(path, input, error)) << error;
+    std::string written;
+    ASSERT_TRUE(qv::readWholeFile(path, written, error)) << error;
+    EXPECT_EQ(written, text);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(qv::writeProtocolFile("/dev/full", input, error));
+    EXPECT_EQ(error, "No space left on device");
+}
