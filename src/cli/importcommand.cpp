@@ -75,8 +75,8 @@ int runImport(const ImportCommandOptions& options)
         std::cerr << qv::badRowsText(imported.bad, allRows);
         if (!options.skipBadRows)
             throw InputError(options.input,
-                             std::to_string(imported.bad.size())
-                                 + " rows cannot be imported (listed above); nothing is written. "
+                             qv::rowsRefusedText(imported.bad.size())
+                                 + " (listed above); nothing is written. "
                                    "Correct them, or import the rest with --skip-bad-rows");
     }
     if (imported.measurements == 0)

@@ -181,6 +181,12 @@ void takeImport(GUIdata& data, MeasurementImport imported)
     data.protocolchanged = true;
 }
 
+std::string rowsRefusedText(std::size_t rows)
+{
+    return formatInteger(static_cast<long long>(rows))
+           + (rows == 1 ? " row cannot be imported" : " rows cannot be imported");
+}
+
 std::string badRowsText(const std::vector<BadRow>& bad, std::size_t shown)
 {
     std::string text;

@@ -71,5 +71,7 @@ void takeImport(GUIdata& data, MeasurementImport imported);
 // The bad rows as lines for a user, "line 12: <reason>", at most `shown` of them followed by how
 // many more there are.
 std::string badRowsText(const std::vector<BadRow>& bad, std::size_t shown);
+// "1 row cannot be imported", "3 rows cannot be imported".
+std::string rowsRefusedText(std::size_t rows);
 
 }  // namespace qv

@@ -66,8 +66,8 @@ void MainWindow::importMeasurementsFlow()
     }
     if (!imported.bad.empty()) {
         const QString question =
-            QStringLiteral("%1 rows cannot be imported:\n\n%2\nImport the other %3 measurements?")
-                .arg(imported.bad.size())
+            QStringLiteral("%1:\n\n%2\nImport the other %3 measurements?")
+                .arg(fromModel(qv::rowsRefusedText(imported.bad.size())))
                 .arg(badRows)
                 .arg(imported.measurements);
         if (dialogs_.askOkCancel(QStringLiteral("Import Measurements"), question) != Answer::Ok)

@@ -271,3 +271,12 @@ TEST(ImportFormats, AnImportStartsFromTheFilesFormatAndTheOverviewsChannelCount)
 }
 
 }  // namespace
+
+TEST(MeasurementImport, TheCountOfRefusedRowsReadsRight)
+{
+    const std::vector<std::pair<std::size_t, std::string>> cases = {
+        {1, "1 row cannot be imported"}, {2, "2 rows cannot be imported"},
+        {1000, "1000 rows cannot be imported"}};
+    for (const auto& [rows, text] : cases)
+        EXPECT_EQ(qv::rowsRefusedText(rows), text);
+}
