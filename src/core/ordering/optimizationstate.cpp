@@ -33,6 +33,20 @@ std::string gapText(const std::vector<int>& gaps, std::size_t position)
     return position < gaps.size() ? formatInteger(gaps[position]) : std::string();
 }
 
+// The start part followed by the end part, its unstarred entries and the gap lists of both runs.
+void joinStartAndEnd(const Dataset& start, const Dataset& end, SplitDataset& joined)
+{
+    joined.dataset.reserve(start.size() + end.size());
+    joined.dataset.insert(joined.dataset.end(), start.begin(), start.end());
+    joined.dataset.insert(joined.dataset.end(), end.begin(), end.end());
+    for (const DatasetEntry& entry : joined.dataset)
+        if (!entry.star)
+            joined.nostardata.push_back(entry);
+    GapLists lists = xmlquality(start, end);
+    joined.downset = std::move(lists.downset);
+    joined.downstarset = std::move(lists.downstarset);
+}
+
 void markChangedOrder(GUIdata& dataGUI, const Dataset& before)
 {
     if (dataGUI.dataset && *dataGUI.dataset != before)
@@ -53,20 +67,12 @@ void startendtoset(GUIdata& dataGUI)
     const Dataset& start = dataGUI.datastart ? *dataGUI.datastart : none;
     const Dataset& end = dataGUI.dataend ? *dataGUI.dataend : none;
 
-    Dataset dataset;
-    dataset.reserve(start.size() + end.size());
-    dataset.insert(dataset.end(), start.begin(), start.end());
-    dataset.insert(dataset.end(), end.begin(), end.end());
-
-    dataGUI.nostardata.clear();
-    for (const DatasetEntry& entry : dataset) {
-        if (!entry.star)
-            dataGUI.nostardata.push_back(entry);
-    }
-    GapLists lists = xmlquality(start, end);
-    dataGUI.downset = std::move(lists.downset);
-    dataGUI.downstarset = std::move(lists.downstarset);
-    dataGUI.dataset = std::move(dataset);
+    SplitDataset joined;
+    joinStartAndEnd(start, end, joined);
+    dataGUI.nostardata = std::move(joined.nostardata);
+    dataGUI.downset = std::move(joined.downset);
+    dataGUI.downstarset = std::move(joined.downstarset);
+    dataGUI.dataset = std::move(joined.dataset);
 }
 
 SplitDataset splitDataset(Dataset dataset, int middlesep)
@@ -75,15 +81,7 @@ SplitDataset splitDataset(Dataset dataset, int middlesep)
     auto [start, end] = splitdata(dataset, middlesep);
     dataset.clear();
     dataset.shrink_to_fit();
-    split.dataset.reserve(start.size() + end.size());
-    split.dataset.insert(split.dataset.end(), start.begin(), start.end());
-    split.dataset.insert(split.dataset.end(), end.begin(), end.end());
-    for (const DatasetEntry& entry : split.dataset)
-        if (!entry.star)
-            split.nostardata.push_back(entry);
-    GapLists lists = xmlquality(start, end);
-    split.downset = std::move(lists.downset);
-    split.downstarset = std::move(lists.downstarset);
+    joinStartAndEnd(start, end, split);
     split.datastart = std::move(start);
     split.dataend = std::move(end);
     return split;
