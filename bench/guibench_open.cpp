@@ -48,6 +48,7 @@ public:
     Answer askYesNo(const QString&, const QString&) override { return Answer::No; }
     Answer askOkCancel(const QString&, const QString&) override { return Answer::Ok; }
     Answer askRetryCancel(const QString&, const QString&) override { return Answer::Cancel; }
+    Answer askRecoverDiscard(const QString&, const QString&) override { return Answer::Discard; }
     void showMessage(const QString&, const QString&) override {}
     void askNameAndDescription(const QString&,
                                const QString&,

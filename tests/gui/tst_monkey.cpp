@@ -131,6 +131,10 @@ public:
         // Retry less often, so that a run of bad choices ends.
         return chance(random_, 30) ? Answer::Retry : oneOf({Answer::Cancel, Answer::Closed});
     }
+    Answer askRecoverDiscard(const QString&, const QString&) override
+    {
+        return oneOf({Answer::Recover, Answer::Discard, Answer::Closed});
+    }
     void showMessage(const QString&, const QString&) override {}
     void askNameAndDescription(const QString&,
                                const QString&,

@@ -18,7 +18,7 @@ struct PictureChoice {
 
 // The answer to a question box. `Closed` means the box was closed without any of its buttons;
 // every flow treats it as "abandon the action".
-enum class Answer { Yes, No, Ok, Cancel, Retry, Closed };
+enum class Answer { Yes, No, Ok, Cancel, Retry, Recover, Discard, Closed };
 
 // Every file dialog, message box and name prompt of the program goes through this interface, so
 // that the flows can be driven without a person at the screen.
@@ -43,6 +43,8 @@ public:
     virtual Answer askOkCancel(const QString& title, const QString& text) = 0;
     // Retry, Cancel or Closed.
     virtual Answer askRetryCancel(const QString& title, const QString& text) = 0;
+    // Recover, Discard or Closed: what becomes of work a program that ended abnormally left.
+    virtual Answer askRecoverDiscard(const QString& title, const QString& text) = 0;
 
     // A message to acknowledge, such as the reason a file could not be written.
     virtual void showMessage(const QString& title, const QString& text) = 0;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/aboutwindow.h"
+#include "app/autosave.h"
 #include "app/dialogs.h"
 #include "app/overviewtab.h"
 #include "app/resourcepath.h"
@@ -256,6 +257,8 @@ void MainWindow::refreshFromModel()
         refreshOnce();
     } while (refreshAgain_);
     refreshing_ = false;
+    if (autosave_)
+        autosave_->stateChanged();
 }
 
 void MainWindow::refreshOnce()
@@ -390,5 +393,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     optimize_->schedulestop();
     saveWindowState(*this, *tabs_, windowStatePath_);
+    // A normal end: nothing is left to recover.
+    if (autosave_)
+        autosave_->end();
     event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -19,6 +20,13 @@ namespace qv {
 class VisualModel;
 }
 
+namespace qv {
+class RecoveryFolder;
+struct RecoverySet;
+struct RecoverySnapshot;
+}  // namespace qv
+
+class Autosave;
 class CableTabs;
 class Layoutclass;
 class OptimizeTab;
@@ -30,6 +38,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class Visual;
+class WorkProgress;
 
 // The main window: the File menu, the notebook with its tabs and the flows that start from them.
 // It owns the application state (`qv::GUIdata`), lets the model decide every rule and shows the
@@ -85,6 +94,12 @@ public:
     // view exists, its displayed metres follow.
     void updatespeardistance(double distance);
 
+    // Recovery of unsaved work (recoveryflows.cpp): offers the work that programs which ended
+    // abnormally left under `root`, then keeps this window's unsaved work there, `delay` after
+    // its last change. Without it the window keeps nothing.
+    void startRecovery(const QString& root, std::chrono::milliseconds delay);
+    Autosave* autosave() const { return autosave_; }
+
 Q_SIGNALS:
     // A new design view exists; features that draw into it connect to it here.
     void protocolViewCreated(Visual* view);
@@ -111,9 +126,18 @@ private:
 
     // Spread files (spreadfileflows.cpp). Saving returns whether a file was written.
     void openSpreadFileFlow();
+    // The text of a Spread file, read from `path`, becomes the spread of the freshly reset
+    // window; false with the reason, nothing changed, when it is not a Spread file.
+    bool takeSpreadText(const std::string& bytes, const std::string& path, std::string& reason);
     bool saveSpreadFileFlow();
     // Protocol files (protocolfileflows.cpp).
     void openxml(bool doappend);
+    // A read Protocol file becomes the protocol, or is appended to it: the split and the design
+    // view are built under `progress` (from its read share on), aside, then taken at once. False,
+    // nothing changed, when "Cancel" was pressed.
+    bool takeProtocolContent(qv::ProtocolFileContent content,
+                             bool doappend,
+                             WorkProgress& progress);
     void appendprotocol();
     // "Import Measurements...": measurements of another tool become the protocol.
     void importMeasurementsFlow();
@@ -124,6 +148,17 @@ private:
     void linkSpreadFilesFlow();
     bool writeOrReport(const QString& path, const std::string& bytes);
     void reportWriteFailure(const QString& path, const QString& reason);
+
+    // Recovery (recoveryflows.cpp).
+    void offerRecovery(const QString& root);
+    // Opens the files of a set as the work; false with the reason when they cannot be opened.
+    bool takeRecoverySet(qv::RecoverySet set, std::string& reason);
+    // A recovery folder that cannot be read is renamed where it is never offered again, and the
+    // user is told where.
+    void setAsideRecovery(qv::RecoveryFolder& folder, const QString& reason);
+    // A computation serves events from inside itself, or a dialog waits for an answer.
+    bool computationRuns() const;
+    qv::RecoverySnapshot recoverySnapshot();
 
     // File -> Export (exportflows.cpp).
     void initexportmenu();
@@ -213,4 +248,5 @@ private:
     std::optional<PictureChoice> pictureChoice_;
     bool refreshing_ = false;
     bool refreshAgain_ = false;
+    Autosave* autosave_ = nullptr;
 };

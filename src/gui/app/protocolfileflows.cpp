@@ -23,8 +23,9 @@ constexpr double splitShare = 0.5;
 void MainWindow::openxml(bool doappend)
 {
     if (!doappend && model_.protocolviewexists) {
-        const Answer answer = dialogs_.askOkCancel(QStringLiteral("Reset Protocol"),
-                                                   QStringLiteral("Reset Current Protocol and Open New"));
+        const Answer answer =
+            dialogs_.askOkCancel(QStringLiteral("Reset Protocol"),
+                                 QStringLiteral("Reset Current Protocol and Open New"));
         if (answer != Answer::Ok)
             return;
         if (!protocolreset())
@@ -67,15 +68,17 @@ void MainWindow::openxml(bool doappend)
         if (!content || !model_.protocolMatchesSpread(*content))
             idle();
         if (!content) {
-            if (dialogs_.askRetryCancel(QStringLiteral("Protocol Error"),
-                                        QStringLiteral("File not a valid protocol file. Try another?"))
+            if (dialogs_.askRetryCancel(
+                    QStringLiteral("Protocol Error"),
+                    QStringLiteral("File not a valid protocol file. Try another?"))
                 != Answer::Retry)
                 return;
             continue;
         }
         if (!model_.protocolMatchesSpread(*content)) {
-            if (dialogs_.askRetryCancel(QStringLiteral("Protocol Error"),
-                                        QStringLiteral("Protocol file does not match spread. Try another?"))
+            if (dialogs_.askRetryCancel(
+                    QStringLiteral("Protocol Error"),
+                    QStringLiteral("Protocol file does not match spread. Try another?"))
                 != Answer::Retry)
                 return;
             continue;
@@ -83,42 +86,48 @@ void MainWindow::openxml(bool doappend)
         break;
     }
 
-    const std::optional<int> arraycode = content->arraycode;
     const std::string dropped = qv::droppedMeasuresText(content->dropped);
-    {
-        // The split and the design view are built aside, the state untouched, so that "Cancel"
-        // leaves everything as it was; then the state takes them at once.
-        qv::WorkPoll& splitting = progress->stretch(readShare, splitShare);
-        qv::Dataset opened = std::move(content->dataset);
-        content->dataset = {};
-        if (doappend && model_.dataset) {
-            qv::Dataset joined = *model_.dataset;
-            joined.insert(joined.end(), std::make_move_iterator(opened.begin()),
-                          std::make_move_iterator(opened.end()));
-            opened = std::move(joined);
-        }
-        if (splitting.poll(0, 1))
-            return;
-        qv::SplitDataset split =
-            qv::splitDataset(std::move(opened), model_.spread.lockedMiddlesep());
-        qv::VisualModel built(model_.spread);
-        if (protocolView_)
-            built.meterscale = protocolView_->model().meterscale;
-        if (splitting.poll(1, 1)
-            || !built.buildFromDataset(model_.spread, split.dataset,
-                                       &progress->stretch(splitShare, 1.0)))
-            return;
-
-        model_.takeProtocolFile(std::move(*content), doappend);
-        qv::takeSplit(model_, std::move(split));
-        showTakenProtocol(arraycode, &built);
-        model_.rememberChosenFile(chosen.toStdString());
-        refreshFromModel();
-    }
+    if (!takeProtocolContent(std::move(*content), doappend, *progress))
+        return;
+    model_.rememberChosenFile(chosen.toStdString());
+    refreshFromModel();
     idle();
     // The rest of the file is open; the user learns once what it left out.
     if (!dropped.empty())
         dialogs_.showMessage(QStringLiteral("Measurements Left Out"), fromModel(dropped));
+}
+
+bool MainWindow::takeProtocolContent(qv::ProtocolFileContent content,
+                                     bool doappend,
+                                     WorkProgress& progress)
+{
+    // The split and the design view are built aside, the state untouched, so that "Cancel"
+    // leaves everything as it was; then the state takes them at once.
+    const std::optional<int> arraycode = content.arraycode;
+    qv::WorkPoll& splitting = progress.stretch(readShare, splitShare);
+    qv::Dataset opened = std::move(content.dataset);
+    content.dataset = {};
+    if (doappend && model_.dataset) {
+        qv::Dataset joined = *model_.dataset;
+        joined.insert(joined.end(), std::make_move_iterator(opened.begin()),
+                      std::make_move_iterator(opened.end()));
+        opened = std::move(joined);
+    }
+    if (splitting.poll(0, 1))
+        return false;
+    qv::SplitDataset split = qv::splitDataset(std::move(opened), model_.spread.lockedMiddlesep());
+    qv::VisualModel built(model_.spread);
+    if (protocolView_)
+        built.meterscale = protocolView_->model().meterscale;
+    if (splitting.poll(1, 1)
+        || !built.buildFromDataset(model_.spread, split.dataset,
+                                   &progress.stretch(splitShare, 1.0)))
+        return false;
+
+    model_.takeProtocolFile(std::move(content), doappend);
+    qv::takeSplit(model_, std::move(split));
+    showTakenProtocol(arraycode, &built);
+    return true;
 }
 
 void MainWindow::appendprotocol()
@@ -157,7 +166,8 @@ void MainWindow::saveprotocol()
             return;
     }
     const qv::ChannelCheck check = model_.checkChannelsBeforeWriting();
-    const std::string text = qv::protocolFileText(model_.protocolFileInput(protocolViewArrayCode()));
+    const std::string text =
+        qv::protocolFileText(model_.protocolFileInput(protocolViewArrayCode()));
     const std::optional<QString> path =
         dialogs_.saveFile(QStringLiteral("Save as XML-file"), fromModel(model_.workingdir),
                           QStringLiteral("xml"), xmlFileFilters());
@@ -179,8 +189,8 @@ void MainWindow::linkSpreadFilesFlow()
     while (model_.spreadfilenames.empty())
         if (!saveSpreadFileFlow())
             return;
-    auto* dialog = new SpreadLinkDialog(model_, dialogs_, [this] { return protocolViewElectrodeIds(); },
-                                        this);
+    auto* dialog = new SpreadLinkDialog(
+        model_, dialogs_, [this] { return protocolViewElectrodeIds(); }, this);
     dialog->setObjectName(QStringLiteral("spreadLinkDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this] { refreshFromModel(); });

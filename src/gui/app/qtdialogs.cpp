@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/entrywidth.h"
 #include "app/importoptionsdialog.h"
 #include "app/picturechoicedialog.h"
@@ -20,20 +22,19 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
-// Asks a question with two buttons. A hidden reject button serves as the escape button, so that
-// Escape and the window's close button come back as that button and can be told apart from a
-// real "No" or "Cancel".
+// Asks a question with two buttons, made by `addButtons` on the box. A hidden reject button
+// serves as the escape button, so that Escape and the window's close button come back as that
+// button and can be told apart from a real "No" or "Cancel".
+template <typename AddButtons>
 Answer askTwoWay(QMessageBox::Icon icon,
                  const QString& title,
                  const QString& text,
-                 QMessageBox::StandardButton first,
+                 AddButtons addButtons,
                  Answer firstAnswer,
-                 QMessageBox::StandardButton second,
                  Answer secondAnswer)
 {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, dialogParent());
-    QPushButton* firstButton = box.addButton(first);
-    QPushButton* secondButton = box.addButton(second);
+    const auto [firstButton, secondButton] = addButtons(box);
     QPushButton* closedButton = box.addButton(QString(), QMessageBox::RejectRole);
     closedButton->hide();
     box.setDefaultButton(firstButton);
@@ -45,6 +46,20 @@ Answer askTwoWay(QMessageBox::Icon icon,
     if (clicked == secondButton)
         return secondAnswer;
     return Answer::Closed;
+}
+
+Answer askTwoWay(QMessageBox::Icon icon,
+                 const QString& title,
+                 const QString& text,
+                 QMessageBox::StandardButton first,
+                 Answer firstAnswer,
+                 QMessageBox::StandardButton second,
+                 Answer secondAnswer)
+{
+    return askTwoWay(
+        icon, title, text,
+        [&](QMessageBox& box) { return std::pair(box.addButton(first), box.addButton(second)); },
+        firstAnswer, secondAnswer);
 }
 
 }  // namespace
@@ -91,6 +106,18 @@ Answer QtDialogs::askRetryCancel(const QString& title, const QString& text)
 {
     return askTwoWay(QMessageBox::Warning, title, text, QMessageBox::Retry, Answer::Retry,
                      QMessageBox::Cancel, Answer::Cancel);
+}
+
+Answer QtDialogs::askRecoverDiscard(const QString& title, const QString& text)
+{
+    return askTwoWay(
+        QMessageBox::Question, title, text,
+        [](QMessageBox& box) {
+            return std::pair(
+                box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole),
+                box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole));
+        },
+        Answer::Recover, Answer::Discard);
 }
 
 void QtDialogs::showMessage(const QString& title, const QString& text)

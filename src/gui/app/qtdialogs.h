@@ -20,6 +20,7 @@ public:
     Answer askYesNo(const QString& title, const QString& text) override;
     Answer askOkCancel(const QString& title, const QString& text) override;
     Answer askRetryCancel(const QString& title, const QString& text) override;
+    Answer askRecoverDiscard(const QString& title, const QString& text) override;
     void showMessage(const QString& title, const QString& text) override;
     void askNameAndDescription(const QString& windowTitle,
                                const QString& nameCaption,

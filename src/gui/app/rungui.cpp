@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include <chrono>
+
 #include "app/mainwindow.h"
 #include "app/qtdialogs.h"
 #include "common/filebytes.h"
@@ -28,6 +30,8 @@ int runGUI(int argc, char** argv)
     MainWindow window(dialogs, configurationFolder() + QStringLiteral("/settings.ini"),
                       QStringLiteral("settings.ini"));
     window.show();
+    // Asked over the shown window: what a program that ended abnormally left is offered first.
+    window.startRecovery(recoveryFolder(), std::chrono::minutes(1));
     QApplication::exec();
     return 0;
 }

@@ -1,8 +1,8 @@
 // Opening and saving Spread files.
-#include "app/modeltext.h"
 #include "app/dialogs.h"
 #include "app/filebytes.h"
 #include "app/mainwindow.h"
+#include "app/modeltext.h"
 #include "common/xmltree.h"
 #include "spread/layoutclass.h"
 #include "spread/spreadfile.h"
@@ -50,11 +50,27 @@ bool MainWindow::saveSpreadFileFlow()
     return true;
 }
 
+bool MainWindow::takeSpreadText(const std::string& bytes,
+                                const std::string& path,
+                                std::string& reason)
+{
+    qv::XmlDocument document;
+    if (!qv::parseXml(bytes, document, &reason)
+        || !model_.openSpreadDocument(document, path, &reason))
+        return false;
+    spreadStructureChanged(true);
+    // The fresh-open redraw may place the coordinates of a spread whose slots all stand at one X;
+    // the file as opened is still unchanged, so the flag is cleared after it.
+    model_.spread.spreadupdated = false;
+    layoutclass_->showSelectedStation();
+    return true;
+}
+
 void MainWindow::openSpreadFileFlow()
 {
     if (!model_.spread.electrodessliderenabled) {
-        const Answer answer = dialogs_.askOkCancel(QStringLiteral("Reset Spread"),
-                                                   QStringLiteral("Reset Current Spread and Open New"));
+        const Answer answer = dialogs_.askOkCancel(
+            QStringLiteral("Reset Spread"), QStringLiteral("Reset Current Spread and Open New"));
         if (answer != Answer::Ok)
             return;
         if (!resetspread())
@@ -70,17 +86,10 @@ void MainWindow::openSpreadFileFlow()
         std::string bytes;
         QString readError;
         std::string reason;
-        qv::XmlDocument document;
         const bool read = readFileBytes(*path, bytes, readError);
         if (!read)
             reason = readError.toStdString();
-        if (read && qv::parseXml(bytes, document, &reason)
-            && model_.openSpreadDocument(document, path->toStdString(), &reason)) {
-            spreadStructureChanged(true);
-            // The fresh-open redraw may place the coordinates of a spread whose slots all stand
-            // at one X; the file as opened is still unchanged, so the flag is cleared after it.
-            model_.spread.spreadupdated = false;
-            layoutclass_->showSelectedStation();
+        if (read && takeSpreadText(bytes, path->toStdString(), reason)) {
             refreshFromModel();
             return;
         }

@@ -17,6 +17,12 @@ QString configurationFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
+QString recoveryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+           + QStringLiteral("/recovery");
+}
+
 void restoreWindowState(QMainWindow& window, QTabWidget& tabs, const QString& path)
 {
     const QSettings settings(path, QSettings::IniFormat);

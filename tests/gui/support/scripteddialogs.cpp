@@ -18,6 +18,8 @@ const char* toString(ScriptedDialogs::Kind kind)
             return "OK/Cancel";
         case ScriptedDialogs::Kind::RetryCancel:
             return "Retry/Cancel";
+        case ScriptedDialogs::Kind::RecoverDiscard:
+            return "Recover/Discard";
         case ScriptedDialogs::Kind::Message:
             return "message";
         case ScriptedDialogs::Kind::NameAndDescription:
@@ -45,6 +47,10 @@ const char* toString(Answer answer)
             return "Cancel";
         case Answer::Retry:
             return "Retry";
+        case Answer::Recover:
+            return "Recover";
+        case Answer::Discard:
+            return "Discard";
         case Answer::Closed:
             return "Closed";
     }
@@ -137,6 +143,11 @@ Answer ScriptedDialogs::askOkCancel(const QString& title, const QString& text)
 Answer ScriptedDialogs::askRetryCancel(const QString& title, const QString& text)
 {
     return nextAnswer(Kind::RetryCancel, title, text, {Answer::Retry, Answer::Cancel});
+}
+
+Answer ScriptedDialogs::askRecoverDiscard(const QString& title, const QString& text)
+{
+    return nextAnswer(Kind::RecoverDiscard, title, text, {Answer::Recover, Answer::Discard});
 }
 
 void ScriptedDialogs::showMessage(const QString& title, const QString& text)

@@ -22,6 +22,7 @@ public:
         YesNo,
         OkCancel,
         RetryCancel,
+        RecoverDiscard,
         Message,
         NameAndDescription,
         PictureChoice,
@@ -43,7 +44,8 @@ public:
     // A chosen path, or std::nullopt for a cancelled dialog.
     void queueOpenFile(std::optional<QString> path) { openFiles_.push_back(std::move(path)); }
     void queueSaveFile(std::optional<QString> path) { saveFiles_.push_back(std::move(path)); }
-    // Answers to Yes/No, OK/Cancel and Retry/Cancel questions, shared in the order asked.
+    // Answers to Yes/No, OK/Cancel, Retry/Cancel and Recover/Discard questions, shared in the order
+    // asked.
     void queueAnswer(Answer answer) { answers_.push_back(answer); }
     // What the user leaves in the name prompt's two entries.
     void queueNameAndDescription(const QString& name, const QString& description)
@@ -82,6 +84,7 @@ public:
     Answer askYesNo(const QString& title, const QString& text) override;
     Answer askOkCancel(const QString& title, const QString& text) override;
     Answer askRetryCancel(const QString& title, const QString& text) override;
+    Answer askRecoverDiscard(const QString& title, const QString& text) override;
     void showMessage(const QString& title, const QString& text) override;
     void askNameAndDescription(const QString& windowTitle,
                                const QString& nameCaption,
