@@ -1,32 +1,166 @@
 #include "app/recoverystate.h"
 
+#include <algorithm>
+
 #include "app/guidata.h"
+#include "common/hugepages.h"
+#include "protocol/datasettransfer.h"
 #include "spread/spreadfile.h"
+#include "view/configurationgroups.h"
 
 namespace qv {
 
-RecoverySnapshot takeRecoverySnapshot(const GUIdata& model,
-                                      std::optional<Dataset> transferred,
-                                      int arraycode,
-                                      std::size_t viewconfigurations,
-                                      std::optional<RecoveredView> view,
-                                      std::int64_t savedAt)
+namespace {
+
+// A save keeps the dataset while it holds as many Rx pairs as the view has points (or the view
+// has none), and otherwise builds it from the points alone.
+bool datasetKept(const GUIdata& model, std::size_t viewconfigurations)
 {
-    RecoverySnapshot snapshot;
+    return viewconfigurations == 0
+           || (model.dataset && !model.dataset->empty()
+               && rxPairCount(*model.dataset) == viewconfigurations);
+}
+
+}  // namespace
+
+RecoveryRoom recoveryRoom(const GUIdata& model, const VisualModel* view)
+{
+    RecoveryRoom room;
+    if (!model.protocolviewexists)
+        return room;
+    if (datasetKept(model, view ? configurationCount(*view) : 0)) {
+        if (model.dataset)
+            for (const DatasetEntry& entry : *model.dataset)
+                room.entries.push_back({entry.rxset.size(), entry.rxpairs.size()});
+    } else {
+        room.groups.push_back(view->spearconfigs.size());
+        for (const std::vector<Configuration>& configs : view->borelogconfigs)
+            room.groups.push_back(configs.size());
+        for (const std::vector<Configuration>& configs : view->boreboreconfigs)
+            room.groups.push_back(configs.size());
+    }
+    for (const IdPair& tx : model.channelassignment.injections())
+        room.channels.push_back(model.channelassignment.channelCount(tx));
+    return room;
+}
+
+bool hasRoom(const RecoverySnapshot& snapshot, const RecoveryRoom& room)
+{
+    if (!snapshot.protocol)
+        return room.groups.empty() && room.entries.empty() && room.channels.empty();
+    const RecoverySnapshot::Protocol& protocol = *snapshot.protocol;
+    if (protocol.groups.size() < room.groups.size()
+        || protocol.channels.size() < room.channels.size())
+        return false;
+    for (std::size_t i = 0; i < room.groups.size(); ++i)
+        if (protocol.groups[i].configurations.capacity() < room.groups[i])
+            return false;
+    for (std::size_t i = 0; i < room.channels.size(); ++i)
+        if (protocol.channels[i].pairs.capacity() < room.channels[i])
+            return false;
+    if (room.entries.empty())
+        return true;
+    if (!protocol.dataset || protocol.dataset->capacity() < room.entries.size())
+        return false;
+    // A copy of the dataset copies into its entries as far as there are some.
+    if (protocol.dataset->size() < room.entries.size())
+        return false;
+    for (std::size_t i = 0; i < room.entries.size(); ++i) {
+        const DatasetEntry& entry = (*protocol.dataset)[i];
+        if (entry.rxset.capacity() < room.entries[i][0]
+            || entry.rxpairs.capacity() < room.entries[i][1])
+            return false;
+    }
+    return true;
+}
+
+void makeRoom(RecoverySnapshot& snapshot, const RecoveryRoom& room)
+{
+    RecoverySnapshot::Protocol& protocol =
+        snapshot.protocol ? *snapshot.protocol : snapshot.protocol.emplace();
+    if (protocol.groups.size() < room.groups.size())
+        protocol.groups.resize(room.groups.size());
+    for (std::size_t i = 0; i < room.groups.size(); ++i) {
+        std::vector<Configuration>& configurations = protocol.groups[i].configurations;
+        if (configurations.capacity() < room.groups[i]) {
+            configurations = {};
+            configurations.reserve(room.groups[i]);
+            adviseHugePages(configurations.data(), room.groups[i] * sizeof(Configuration));
+        }
+        configurations.resize(std::max(configurations.size(), room.groups[i]));
+    }
+    if (protocol.channels.size() < room.channels.size())
+        protocol.channels.resize(room.channels.size());
+    for (std::size_t i = 0; i < room.channels.size(); ++i) {
+        std::vector<ChannelAssignment::PairChannel>& pairs = protocol.channels[i].pairs;
+        pairs.resize(std::max(pairs.size(), room.channels[i]));
+    }
+    if (room.entries.empty())
+        return;
+    Dataset& dataset = protocol.dataset ? *protocol.dataset : protocol.dataset.emplace();
+    if (dataset.size() < room.entries.size())
+        dataset.resize(room.entries.size());
+    for (std::size_t i = 0; i < room.entries.size(); ++i) {
+        dataset[i].rxset.resize(std::max(dataset[i].rxset.size(), room.entries[i][0]));
+        dataset[i].rxpairs.resize(std::max(dataset[i].rxpairs.size(), room.entries[i][1]));
+    }
+}
+
+void takeRecoverySnapshot(RecoverySnapshot& snapshot,
+                          const GUIdata& model,
+                          VisualModel* view,
+                          int arraycode,
+                          std::optional<RecoveredView> viewState,
+                          std::int64_t savedAt)
+{
     snapshot.spreadText = spreadFileText(model.spread);
-    if (model.protocolviewexists) {
-        RecoverySnapshot::Protocol protocol;
+    const std::size_t viewconfigurations = view ? configurationCount(*view) : 0;
+    if (!model.protocolviewexists)
+        snapshot.protocol.reset();
+    else {
+        RecoverySnapshot::Protocol& protocol =
+            snapshot.protocol ? *snapshot.protocol : snapshot.protocol.emplace();
         protocol.fields = model.protocolFileInput(arraycode);
         protocol.fields.dataset = nullptr;
         protocol.fields.channels = nullptr;
-        if (transferred)
-            protocol.dataset = std::move(*transferred);
-        protocol.channels = model.channelassignment;
-        protocol.eight = model.eighttestlist;
-        protocol.twelve = model.twelvetestlist;
-        snapshot.protocol = std::move(protocol);
+        // Each copy goes into the room of the one before (see `makeRoom`); what is not copied
+        // keeps its room for a later snapshot.
+        const bool kept = datasetKept(model, viewconfigurations);
+        const std::vector<ConfigurationGroup> groups =
+            kept ? std::vector<ConfigurationGroup>{} : configurationGroups(*view);
+        protocol.groupCount = groups.size();
+        if (protocol.groups.size() < groups.size())
+            protocol.groups.resize(groups.size());
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            RecoverySnapshot::Protocol::Group& copy = protocol.groups[i];
+            copy.configurations.assign(groups[i].configurations->begin(),
+                                       groups[i].configurations->end());
+            copy.positions = groups[i].positions ? *groups[i].positions : std::vector<double>{};
+            copy.ids = groups[i].ids ? *groups[i].ids : std::vector<int>{};
+        }
+        protocol.datasetKept = kept && model.dataset;
+        if (protocol.datasetKept) {
+            Dataset& dataset = protocol.dataset ? *protocol.dataset : protocol.dataset.emplace();
+            dataset.resize(std::max(dataset.size(), model.dataset->size()));
+            for (std::size_t i = 0; i < model.dataset->size(); ++i)
+                dataset[i] = (*model.dataset)[i];
+            protocol.entryCount = model.dataset->size();
+        }
+        const std::vector<IdPair> txs = model.channelassignment.injections();
+        protocol.channelCount = txs.size();
+        if (protocol.channels.size() < txs.size())
+            protocol.channels.resize(txs.size());
+        for (std::size_t i = 0; i < txs.size(); ++i) {
+            RecoverySnapshot::Protocol::Channels& copy = protocol.channels[i];
+            copy.tx = txs[i];
+            copy.instrument = model.channelassignment.instrumentOf(txs[i]);
+            const std::vector<ChannelAssignment::PairChannel> pairs =
+                model.channelassignment.channelsOf(txs[i]);
+            copy.pairs.assign(pairs.begin(), pairs.end());
+        }
     }
     RecoveryManifest& manifest = snapshot.manifest;
+    manifest = {};
     manifest.savedAt = savedAt;
     manifest.spreadChanged = model.spread.spreadupdated;
     manifest.protocolChanged =
@@ -36,25 +170,37 @@ RecoverySnapshot takeRecoverySnapshot(const GUIdata& model,
     manifest.spreadfilenames = model.spreadfilenames;
     manifest.protocolfilename = model.protocolfilename;
     if (model.protocolviewexists)
-        manifest.view = std::move(view);
-    return snapshot;
+        manifest.view = std::move(viewState);
 }
 
-RecoverySet recoverySetOf(RecoverySnapshot snapshot)
+RecoverySet recoverySetOf(RecoverySnapshot& snapshot)
 {
     RecoverySet set;
-    set.spread = std::move(snapshot.spreadText);
+    set.spread = snapshot.spreadText;
     if (snapshot.protocol) {
         RecoverySnapshot::Protocol& protocol = *snapshot.protocol;
-        // As before a save: injections that cannot be wired are assigned afresh.
-        if (!protocol.channels.empty())
-            checkChannels(protocol.dataset, protocol.channels, protocol.fields.switchaddresses,
-                          {&protocol.eight, &protocol.twelve});
-        protocol.fields.dataset = &protocol.dataset;
-        protocol.fields.channels = &protocol.channels;
-        set.protocol = protocolFileText(protocol.fields);
+        std::vector<ConfigurationGroup> groups;
+        for (std::size_t i = 0; i < protocol.groupCount; ++i) {
+            RecoverySnapshot::Protocol::Group& group = protocol.groups[i];
+            groups.push_back({&group.configurations, &group.positions, &group.ids});
+        }
+        // Taken into a dataset of its own, so that the snapshot keeps its room.
+        std::optional<Dataset> dataset;
+        if (protocol.datasetKept)
+            dataset.emplace(
+                protocol.dataset->begin(),
+                protocol.dataset->begin() + static_cast<std::ptrdiff_t>(protocol.entryCount));
+        transfervisualtodataset(dataset, groups);
+        ChannelAssignment channels;
+        for (std::size_t i = 0; i < protocol.channelCount; ++i)
+            channels.assign(protocol.channels[i].tx, protocol.channels[i].instrument,
+                            protocol.channels[i].pairs);
+        ProtocolFileInput fields = protocol.fields;
+        fields.dataset = dataset ? &*dataset : nullptr;
+        fields.channels = &channels;
+        set.protocol = protocolFileText(fields);
     }
-    set.manifest = std::move(snapshot.manifest);
+    set.manifest = snapshot.manifest;
     return set;
 }
 

@@ -107,6 +107,12 @@ std::vector<ChannelAssignment::PairChannel> ChannelAssignment::channelsOf(const 
     return channels;
 }
 
+std::size_t ChannelAssignment::channelCount(const IdPair& tx) const
+{
+    const auto injection = injections_.find(tx);
+    return injection == injections_.end() ? 0 : injection->second.channels.size();
+}
+
 std::string unassignedChannelsText(const std::vector<IdPair>& txs, const std::vector<int>* fileIds)
 {
     if (txs.empty())

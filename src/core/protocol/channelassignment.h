@@ -53,6 +53,8 @@ public:
     std::vector<IdPair> injections() const;
     // The pairs with a channel of one injection, in ascending order of the pair's ids.
     std::vector<PairChannel> channelsOf(const IdPair& tx) const;
+    // How many pairs of the injection have a channel.
+    std::size_t channelCount(const IdPair& tx) const;
 
     bool operator==(const ChannelAssignment&) const = default;
 

@@ -83,28 +83,53 @@ void Autosave::loopWaits()
         return;
     due_ = false;
     unkeptSince_.invalidate();
-    if (hooks_.hasUnsavedWork())
+    if (!hooks_.hasUnsavedWork())
+        return;
+    qv::RecoveryRoom room = hooks_.room();
+    if (qv::hasRoom(snapshot_, room))
         startWrite();
+    else
+        startMakingRoom(std::move(room));
+}
+
+void Autosave::startMakingRoom(qv::RecoveryRoom room)
+{
+    waitForWrite();
+    writing_ = true;
+    writer_ = std::thread([this, room = std::move(room)] {
+        qv::makeRoom(snapshot_, room);
+        QMetaObject::invokeMethod(
+            this, [this] { roomMade(); }, Qt::QueuedConnection);
+    });
+}
+
+void Autosave::roomMade()
+{
+    if (!writing_)
+        return;
+    waitForWrite();
+    // The snapshot is taken at the next quiet moment, into the room made for it.
+    due_ = true;
 }
 
 void Autosave::startWrite()
 {
     waitForWrite();
     writing_ = true;
-    writer_ =
-        std::thread([this, root = root_.toStdString(), snapshot = hooks_.snapshot()]() mutable {
-            std::string error;
-            bool ok = true;
-            if (!own_) {
-                own_ = qv::RecoveryFolder::create(root, error);
-                ok = own_.has_value();
-            }
-            if (ok)
-                ok = own_->write(qv::recoverySetOf(std::move(snapshot)), error);
-            QMetaObject::invokeMethod(
-                this, [this, ok, error = QString::fromStdString(error)] { finishWrite(ok, error); },
-                Qt::QueuedConnection);
-        });
+    hooks_.snapshot(snapshot_);
+    writer_ = std::thread([this, root = root_.toStdString()] {
+        std::string error;
+        bool ok = true;
+        if (!own_) {
+            own_ = qv::RecoveryFolder::create(root, error);
+            ok = own_.has_value();
+        }
+        if (ok)
+            ok = own_->write(qv::recoverySetOf(snapshot_), error);
+        QMetaObject::invokeMethod(
+            this, [this, ok, error = QString::fromStdString(error)] { finishWrite(ok, error); },
+            Qt::QueuedConnection);
+    });
 }
 
 void Autosave::finishWrite(bool ok, const QString& error)

@@ -17,8 +17,9 @@
 // Keeps the unsaved work in this program's own recovery folder: `delay` after the last change (and
 // at the latest three delays after the first change not kept yet), once no computation runs,
 // the work is copied on the user-interface thread and its files are written on a thread of their
-// own, so that a large protocol never holds the window. Once nothing unsaved remains, or the
-// window closes normally, the files go.
+// own, so that a large protocol never holds the window; the memory the copy needs is claimed on
+// that thread beforehand, since claiming it costs more than the copy. Once nothing unsaved
+// remains, or the window closes normally, the files go.
 class Autosave final : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +27,10 @@ public:
         std::function<bool()> hasUnsavedWork;
         // No computation runs and no dialog waits for an answer: the state is whole.
         std::function<bool()> idle;
-        std::function<qv::RecoverySnapshot()> snapshot;
+        // What the snapshot needs room for, and the copy of the work into the snapshot, whose
+        // room is kept from one autosave to the next.
+        std::function<qv::RecoveryRoom()> room;
+        std::function<void(qv::RecoverySnapshot&)> snapshot;
         // Told once when keeping the work fails, and again only after a write succeeded.
         std::function<void(const QString& reason)> reportFailure;
     };
@@ -52,7 +56,9 @@ Q_SIGNALS:
 private:
     void loopWaits();
     void startWrite();
+    void startMakingRoom(qv::RecoveryRoom room);
     void finishWrite(bool ok, const QString& error);
+    void roomMade();
     void waitForWrite();
     void removeFiles();
 
@@ -65,6 +71,7 @@ private:
     bool failing_ = false;
     // Touched by the writing thread only while it runs.
     std::optional<qv::RecoveryFolder> own_;
+    qv::RecoverySnapshot snapshot_;
     std::thread writer_;
     bool writing_ = false;
     bool ended_ = false;

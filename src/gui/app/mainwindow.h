@@ -158,7 +158,7 @@ private:
     void setAsideRecovery(qv::RecoveryFolder& folder, const QString& reason);
     // A computation serves events from inside itself, or a dialog waits for an answer.
     bool computationRuns() const;
-    qv::RecoverySnapshot recoverySnapshot();
+    void takeRecoverySnapshot(qv::RecoverySnapshot& snapshot);
 
     // File -> Export (exportflows.cpp).
     void initexportmenu();

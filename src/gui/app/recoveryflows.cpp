@@ -12,9 +12,7 @@
 #include "app/modeltext.h"
 #include "app/recoverystate.h"
 #include "app/workprogress.h"
-#include "protocol/datasettransfer.h"
 #include "protocol/protocolreader.h"
-#include "view/configurationgroups.h"
 #include "view/moviecontrols.h"
 #include "view/optionframe.h"
 #include "view/visual.h"
@@ -38,7 +36,10 @@ void MainWindow::startRecovery(const QString& root, std::chrono::milliseconds de
         return model_.hasUnsavedChanges(protocolViewConfigurationCount());
     };
     hooks.idle = [this] { return !computationRuns(); };
-    hooks.snapshot = [this] { return recoverySnapshot(); };
+    hooks.room = [this] {
+        return qv::recoveryRoom(model_, protocolView_ ? &protocolView_->model() : nullptr);
+    };
+    hooks.snapshot = [this](qv::RecoverySnapshot& snapshot) { takeRecoverySnapshot(snapshot); };
     hooks.reportFailure = [this](const QString& reason) {
         // Told from a quiet moment of the event loop, never from inside the write's report.
         QMetaObject::invokeMethod(
@@ -68,22 +69,16 @@ bool MainWindow::computationRuns() const
     return false;
 }
 
-qv::RecoverySnapshot MainWindow::recoverySnapshot()
+void MainWindow::takeRecoverySnapshot(qv::RecoverySnapshot& snapshot)
 {
-    std::optional<qv::Dataset> transferred;
     std::optional<qv::RecoveredView> view;
-    if (protocolView_) {
-        // The dataset as a save takes it from the design view, taken into a copy: the state
-        // stays as it is.
-        transferred = model_.dataset;
-        qv::transfervisualtodataset(transferred, qv::configurationGroups(protocolView_->model()));
+    if (protocolView_)
         view = qv::RecoveredView{
             protocolView_->model().finalizing,
             protocolView_->optionBar()->showingBox()->currentText().toStdString()};
-    }
-    return qv::takeRecoverySnapshot(model_, std::move(transferred), protocolViewArrayCode(),
-                                    protocolViewConfigurationCount(), std::move(view),
-                                    QDateTime::currentSecsSinceEpoch());
+    qv::takeRecoverySnapshot(snapshot, model_, protocolView_ ? &protocolView_->model() : nullptr,
+                             protocolViewArrayCode(), std::move(view),
+                             QDateTime::currentSecsSinceEpoch());
 }
 
 void MainWindow::offerRecovery(const QString& root)
