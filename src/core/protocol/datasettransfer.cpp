@@ -1,6 +1,7 @@
 #include "protocol/datasettransfer.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <unordered_map>
 
@@ -18,19 +19,8 @@ struct PairHash {
     }
 };
 
-}  // namespace
-
-bool transfervisualtodataset(std::optional<Dataset>& dataset,
-                             const std::vector<ConfigurationGroup>& groups)
+Dataset rebuiltFromGroups(const std::vector<ConfigurationGroup>& groups)
 {
-    std::size_t configurations = 0;
-    for (const ConfigurationGroup& group : groups)
-        configurations += group.configurations ? group.configurations->size() : 0;
-    if (configurations == 0)
-        return false;
-    if (dataset && !dataset->empty() && rxPairCount(*dataset) == configurations)
-        return true;
-
     Dataset rebuilt;
     std::unordered_map<IdPair, std::size_t, PairHash> entryOf;
     for (const ConfigurationGroup& group : groups) {
@@ -77,6 +67,40 @@ bool transfervisualtodataset(std::optional<Dataset>& dataset,
             entry.rxpairs.push_back(rx);
         }
     }
+    return rebuilt;
+}
+
+// The measurements of a dataset, each pair with its lower id first, sorted: datasets that hold
+// the same measurements in any order of entries and pairs give the same list.
+std::vector<std::array<int, 4>> measurementsOf(const Dataset& dataset)
+{
+    std::vector<std::array<int, 4>> measurements;
+    measurements.reserve(rxPairCount(dataset));
+    for (const DatasetEntry& entry : dataset)
+        for (const IdPair& rx : entry.rxpairs)
+            measurements.push_back({std::min(entry.tx[0], entry.tx[1]),
+                                    std::max(entry.tx[0], entry.tx[1]), std::min(rx[0], rx[1]),
+                                    std::max(rx[0], rx[1])});
+    std::sort(measurements.begin(), measurements.end());
+    return measurements;
+}
+
+}  // namespace
+
+bool transfervisualtodataset(std::optional<Dataset>& dataset,
+                             const std::vector<ConfigurationGroup>& groups)
+{
+    std::size_t configurations = 0;
+    for (const ConfigurationGroup& group : groups)
+        configurations += group.configurations ? group.configurations->size() : 0;
+    if (configurations == 0)
+        return false;
+    Dataset rebuilt = rebuiltFromGroups(groups);
+    // An order the optimiser found survives as long as the view holds the same measurements;
+    // a point removed and another added (the count unchanged) is taken.
+    const bool sameCount = dataset && !dataset->empty() && rxPairCount(*dataset) == configurations;
+    if (sameCount && measurementsOf(*dataset) == measurementsOf(rebuilt))
+        return true;
     dataset = std::move(rebuilt);
     return true;
 }

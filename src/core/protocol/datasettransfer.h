@@ -18,9 +18,9 @@ struct ConfigurationGroup {
 
 // Takes the design view's configurations into the dataset: the surface group first, then the
 // borehole groups, then the borehole pairs. Each configuration is brought into normal form in
-// place; configurations with one Tx pair (in that order) share an entry. The dataset is rebuilt
-// only when it is empty or its Rx pair count differs from the configuration count, so an order
-// the optimiser found survives. Returns false, changing nothing, when there are no configurations.
+// place; configurations with one Tx pair (in that order) share an entry. A dataset that holds
+// the same measurements as the view is kept as it is, so an order the optimiser found survives;
+// otherwise it is rebuilt. Returns false, changing nothing, when there are no configurations.
 bool transfervisualtodataset(std::optional<Dataset>& dataset,
                              const std::vector<ConfigurationGroup>& groups);
 

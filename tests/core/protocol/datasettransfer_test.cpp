@@ -82,3 +82,20 @@ TEST(DatasetTransfer, EachGroupUsesItsOwnIds)
 }
 
 }  // namespace
+
+// A point removed and another added leaves the count as it was: the edit is still taken, not the
+// dataset of before.
+TEST(DatasetTransfer, AnEditThatKeepsTheCountIsTaken)
+{
+    Line line;
+    line.configurations = {{0, 4, 6, 2}, {2, 6, 8, 4}};
+    std::optional<Dataset> dataset;
+    ASSERT_TRUE(qv::transfervisualtodataset(dataset, line.groups()));
+    std::reverse(dataset->begin(), dataset->end());
+
+    line.configurations.back() = {4, 8, 10, 6};
+    ASSERT_TRUE(qv::transfervisualtodataset(dataset, line.groups()));
+    ASSERT_EQ(dataset->size(), 2u);
+    EXPECT_EQ((*dataset)[0], (DatasetEntry{{1, 2}, {3, 4}, {{3, 4}}}));
+    EXPECT_EQ((*dataset)[1], (DatasetEntry{{3, 4}, {5, 6}, {{5, 6}}}));
+}
