@@ -28,6 +28,7 @@ bool GUIdata::openSpreadDocument(const XmlDocument& document,
     if (!readSpreadDocument(document, spread, error))
         return false;
     spreadfilenames.insert(spreadfilenames.begin(), fileNameOfPath(path));
+    history.clear();
     spreadCreated();
     spread.spreadupdated = false;
     return true;
@@ -86,6 +87,7 @@ void GUIdata::takeProtocolFile(ProtocolFileContent content, bool append)
             == spreadfilenames.end())
             spreadfilenames.push_back(file);
     spread.disablespread();
+    history.clear();
     // An opened file holds the protocol as it is; an appended one is a change no file has yet.
     protocolchanged = append;
 }

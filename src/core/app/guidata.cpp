@@ -31,6 +31,17 @@ FileMenuState GUIdata::effectiveMenu() const
     return shown;
 }
 
+EditMenuState GUIdata::editMenu(bool computing) const
+{
+    EditMenuState shown;
+    shown.undoText = history.undoText();
+    shown.redoText = history.redoText();
+    const bool idle = !computing && !optimizerrunning && !generationopen;
+    shown.undo = idle && history.canUndo();
+    shown.redo = idle && history.canRedo();
+    return shown;
+}
+
 void GUIdata::readsettings()
 {
     // Until the settings file exists, the working directory of the file the program kept beside
@@ -103,6 +114,7 @@ void GUIdata::makenewprotocol()
     spread.disablespread();
     dataset = Dataset{};
     clearChannels();
+    history.clear();
     protocolchanged = false;
 }
 
@@ -135,6 +147,7 @@ void GUIdata::resetspread()
     spread.clearForReset();
     spreadfilenames.clear();
     clearChannels();
+    history.clear();
     optimizetabshown = false;
     menu.openspread = true;
     menu.openprotocol = false;
@@ -157,6 +170,7 @@ bool GUIdata::protocolreset()
     statistics = ProtocolStatistics{};
     dataset = Dataset{};
     clearChannels();
+    history.clear();
     menu.openprotocol = true;
     optimizetabshown = false;
     bool removeView = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/xmltree.h"
+#include "edit/edithistory.h"
 #include "protocol/channelassignment.h"
 #include "protocol/dataset.h"
 #include "protocol/protocolfile.h"
@@ -28,6 +29,16 @@ struct FileMenuState {
     bool resetprotocol = false;
     bool restart = true;
     bool operator==(const FileMenuState&) const = default;
+};
+
+// The Edit menu as shown: the texts name the action, the entries are greyed when there is
+// nothing to take back or do again, and while a computation works on the model.
+struct EditMenuState {
+    bool undo = false;
+    bool redo = false;
+    std::string undoText = "Undo";
+    std::string redoText = "Redo";
+    bool operator==(const EditMenuState&) const = default;
 };
 
 // The five values of the overview's statistics lines, as shown.
@@ -106,6 +117,13 @@ public:
     // The File menu as shown: while the optimiser runs or the generation dialog is open, the
     // entries that would replace or reset the dataset or the view wait for it.
     FileMenuState effectiveMenu() const;
+
+    // The actions that can be taken back. Emptied whenever the spread or the protocol is
+    // replaced or reset as a whole, and when generation is finalised.
+    EditHistory history;
+    // `computing`: the window runs a computation of its own on the model (a Show, a file read,
+    // a search) besides those the state records (the optimiser, the generation dialog).
+    EditMenuState editMenu(bool computing) const;
 
     // --- Settings ------------------------------------------------------------------------------
     const std::string& settingsPath() const { return settingsPath_; }

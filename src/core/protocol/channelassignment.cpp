@@ -88,6 +88,14 @@ void ChannelAssignment::forget(const IdPair& tx)
     injections_.erase(tx);
 }
 
+void ChannelAssignment::restore(const IdPair& tx, const std::optional<Injection>& injection)
+{
+    if (injection)
+        injections_[tx] = *injection;
+    else
+        injections_.erase(tx);
+}
+
 std::vector<IdPair> ChannelAssignment::injections() const
 {
     std::vector<IdPair> txs;

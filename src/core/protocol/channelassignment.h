@@ -56,14 +56,19 @@ public:
     // How many pairs of the injection have a channel.
     std::size_t channelCount(const IdPair& tx) const;
 
-    bool operator==(const ChannelAssignment&) const = default;
-
-private:
+    // The whole record of one injection: its instrument and its pairs' channels.
     struct Injection {
         int instrument = 0;
         std::map<IdPair, int> channels;  // by the pair's ids in ascending order
         bool operator==(const Injection&) const = default;
     };
+    const std::map<IdPair, Injection>& records() const { return injections_; }
+    // Puts a record back exactly as it was; none forgets the injection.
+    void restore(const IdPair& tx, const std::optional<Injection>& injection);
+
+    bool operator==(const ChannelAssignment&) const = default;
+
+private:
     std::map<IdPair, Injection> injections_;
 };
 

@@ -156,6 +156,7 @@ void MainWindow::initmenu()
     exitAction_->setObjectName(QStringLiteral("exitAction"));
     connect(exitAction_, &QAction::triggered, this, &QWidget::close);
 
+    initeditmenu();
     aboutAction_ = menuBar()->addAction(QStringLiteral("About"));
     aboutAction_->setObjectName(QStringLiteral("aboutAction"));
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::aboutwin);
@@ -275,6 +276,7 @@ void MainWindow::refreshOnce()
     resetProtocolAction_->setEnabled(menu.resetprotocol);
     restartAction_->setEnabled(menu.restart);
     refreshExportMenu();
+    refreshEditMenu();
 
     newprotocol_->setEnabled(model_.newprotocolenabled);
     newprotocol_->setVisible(model_.newprotocolshown);

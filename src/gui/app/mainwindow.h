@@ -109,6 +109,15 @@ protected:
 
 private:
     void initmenu();
+    // The Edit menu (editflows.cpp).
+    void initeditmenu();
+    void refreshEditMenu();
+    qv::EditMenuState editMenuState() const;
+    void undoFlow();
+    void redoFlow();
+    qv::EditTarget editTarget();
+    // The views follow an operation undone or redone.
+    void showEdit(const qv::EditOperation& operation);
     void widgets();
     QAction* addFileAction(const QString& text,
                            const QString& objectName,
@@ -233,6 +242,9 @@ private:
     QAction* resetProtocolAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 
     QTabWidget* tabs_ = nullptr;
     OverviewTab* overview_ = nullptr;

@@ -41,6 +41,8 @@ void MainWindow::createProtocolView(qv::VisualModel* built)
         refreshFromModel();
     });
     connect(view, &Visual::finalizeRequested, this, [this] {
+        // The dataset is taken from the view as it stands; what led to it stays.
+        model_.history.clear();
         transferVisualToDataset();
         refreshFromModel();
     });

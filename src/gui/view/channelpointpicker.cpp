@@ -8,6 +8,7 @@
 
 #include "app/guidata.h"
 #include "canvas/displaylistscene.h"
+#include "edit/designedit.h"
 #include "view/canvasmapping.h"
 #include "view/viewcanvas.h"
 #include "view/viewframe.h"
@@ -228,7 +229,10 @@ void ChannelPointPicker::addpointtoearth(QPointF point)
         return;
     const qv::OptimizedPoints points = std::move(*points_);
     points_.reset();
-    qv::addpointtoearth(visual_.model(), master_.injectionChannels(), points, *candidate);
+    qv::recordDesignEdit(
+        master_.history, qv::channelPointEdit, visual_.model(), master_.channelassignment, [&] {
+            qv::addpointtoearth(visual_.model(), master_.injectionChannels(), points, *candidate);
+        });
     visual_.reset(true);
     visual_.enablevisualwidgets();
 }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 
 #include "app/guidata.h"
+#include "edit/designedit.h"
 #include "view/electrodedistancepanel.h"
 #include "view/optionframe.h"
 #include "view/patternclicks.h"
@@ -56,7 +57,9 @@ void CustomPatternClicks::dopattern(const qv::PatternClick& click)
         return;
     const std::string chosen = visual_.optionBar()->arraySelector()->currentText().toStdString();
     const qv::InjectionChannels channels = master_.injectionChannels();
-    const qv::PatternClickResult result = qv::dopattern(model, chosen, click, &channels);
+    const qv::PatternClickResult result = qv::recordDesignEdit(
+        master_.history, qv::customPatternEdit, model, master_.channelassignment,
+        [&] { return qv::dopattern(model, chosen, click, &channels); });
     const qv::PatternStep& step = result.step;
     if (step.outcome == qv::PatternOutcome::Ignored)
         return;

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/guidata.h"
+#include "edit/designedit.h"
 #include "generation/generationcommit.h"
 #include "generation/restrictedselection.h"
 #include "resolution/optimisedselection.h"
@@ -132,22 +133,35 @@ void GenerationDialog::buildControls()
     };
 
     if (model_.hasThresholds()) {
-        bottomThreshold_ = entryScale("bottomThreshold", QStringLiteral("Bottom threshold of geometric factor"),
-                                      [this](double v) { model_.setBottomThreshold(v); return false; });
-        topThreshold_ = entryScale("topThreshold", QStringLiteral("Top threshold of geometric factor"),
-                                   [this](double v) { model_.setTopThreshold(v); return false; });
+        bottomThreshold_ =
+            entryScale("bottomThreshold", QStringLiteral("Bottom threshold of geometric factor"),
+                       [this](double v) {
+                           model_.setBottomThreshold(v);
+                           return false;
+                       });
+        topThreshold_ = entryScale(
+            "topThreshold", QStringLiteral("Top threshold of geometric factor"), [this](double v) {
+                model_.setTopThreshold(v);
+                return false;
+            });
     }
     if (model_.hasCount())
-        countScale_ = entryScale("count", text(qv::countLabel),
-                                 [this](double v) { model_.setCount(v); return false; });
+        countScale_ = entryScale("count", text(qv::countLabel), [this](double v) {
+            model_.setCount(v);
+            return false;
+        });
     if (model_.hasASliders()) {
-        minA_ = plainScale("minA", text(model_.minALabel()), shortScale, [this](double v) { model_.setMinA(v); });
-        maxA_ = plainScale("maxA", text(model_.maxALabel()), shortScale, [this](double v) { model_.setMaxA(v); });
+        minA_ = plainScale("minA", text(model_.minALabel()), shortScale,
+                           [this](double v) { model_.setMinA(v); });
+        maxA_ = plainScale("maxA", text(model_.maxALabel()), shortScale,
+                           [this](double v) { model_.setMaxA(v); });
         sideBySide(minA_, maxA_);
     }
     if (model_.hasNSliders()) {
-        minN_ = plainScale("minN", text(model_.minNLabel()), shortScale, [this](double v) { model_.setMinN(v); });
-        maxN_ = plainScale("maxN", text(model_.maxNLabel()), shortScale, [this](double v) { model_.setMaxN(v); });
+        minN_ = plainScale("minN", text(model_.minNLabel()), shortScale,
+                           [this](double v) { model_.setMinN(v); });
+        maxN_ = plainScale("maxN", text(model_.maxNLabel()), shortScale,
+                           [this](double v) { model_.setMaxN(v); });
         sideBySide(minN_, maxN_);
     }
     if (model_.hasMidpointShift()) {
@@ -193,12 +207,14 @@ void GenerationDialog::buildControls()
                             [this](double v) { return model_.setBaseWidth(v); });
     baseHeight_ = entryScale("baseHeight", QStringLiteral("Base height scale"),
                              [this](double v) { return model_.setBaseHeight(v); });
-    widthIncrease_ = entryScale("widthIncrease", QStringLiteral("Block width increase pr. depth step (in %)"),
-                                [this](double v) { return model_.setWidthIncrease(v); });
-    heightIncrease_ = entryScale("heightIncrease", QStringLiteral("Block height increase pr. depth step (in %)"),
-                                 [this](double v) { return model_.setHeightIncrease(v); });
-    capacity_ = plainScale("capacity", QStringLiteral("Maximal amount of points pr. block"), longScale,
-                           [this](double v) { model_.setCapacity(v); });
+    widthIncrease_ =
+        entryScale("widthIncrease", QStringLiteral("Block width increase pr. depth step (in %)"),
+                   [this](double v) { return model_.setWidthIncrease(v); });
+    heightIncrease_ =
+        entryScale("heightIncrease", QStringLiteral("Block height increase pr. depth step (in %)"),
+                   [this](double v) { return model_.setHeightIncrease(v); });
+    capacity_ = plainScale("capacity", QStringLiteral("Maximal amount of points pr. block"),
+                           longScale, [this](double v) { model_.setCapacity(v); });
     column->addWidget(capacity_);
     if (!model_.hasBlockControls())
         for (QWidget* control : std::initializer_list<QWidget*>{
@@ -420,8 +436,11 @@ void GenerationDialog::applywidgets()
     refresh();
     const qv::RestrictionRequest request = model_.request();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    qv::commitGeneration(view_, selectionContext(), request, std::move(selection),
-                         model_.addReciprocals());
+    qv::recordDesignEdit(guidata_.history, qv::generationEditName(request.arrayName), view_,
+                         guidata_.channelassignment, [&] {
+                             qv::commitGeneration(view_, selectionContext(), request,
+                                                  std::move(selection), model_.addReciprocals());
+                         });
     QApplication::restoreOverrideCursor();
     finish(true);
 }

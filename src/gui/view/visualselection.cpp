@@ -10,6 +10,7 @@
 
 #include "app/guidata.h"
 #include "canvas/displaylistscene.h"
+#include "edit/designedit.h"
 #include "view/electrodedistancepanel.h"
 #include "view/pointlayeritem.h"
 #include "view/pointselection.h"
@@ -161,7 +162,9 @@ void Visual::removeSelection()
     if (!visualenabled_)
         return;
     const qv::InjectionChannels channels = master_.injectionChannels();
-    qv::deletedatapoints(model_, selection_.dataneighbours, &channels);
+    qv::recordDesignEdit(
+        master_.history, qv::removeSelectionEdit, model_, master_.channelassignment,
+        [&] { qv::deletedatapoints(model_, selection_.dataneighbours, &channels); });
     selection_.dataneighbours.clear();
     reset(true);
 }

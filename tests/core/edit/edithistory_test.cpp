@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edit/edithistory.h"
+#include "edit/sequencechange.h"
+
+namespace {
+
+// An operation on a plain counter, to see the order the history runs them in.
+struct CounterStep final : qv::EditOperation {
+    CounterStep(std::vector<int>& log, int value, std::size_t bytes = 100)
+        : log_(log), value_(value), bytes_(bytes)
+    {
+    }
+    std::string name() const override { return "Step " + std::to_string(value_); }
+    qv::EditArea area() const override { return qv::EditArea::Design; }
+    std::size_t memorySize() const override { return bytes_; }
+    void apply(qv::EditTarget&) override { log_.push_back(value_); }
+    void revert(qv::EditTarget&) override { log_.push_back(-value_); }
+
+    std::vector<int>& log_;
+    int value_;
+    std::size_t bytes_;
+};
+
+TEST(EditHistory, UndoAndRedoRunInReverseAndNameTheAction)
+{
+    std::vector<int> log;
+    qv::EditHistory history;
+    qv::EditTarget target;
+    EXPECT_EQ(history.undoText(), "Undo");
+    EXPECT_EQ(history.redoText(), "Redo");
+    EXPECT_EQ(history.undo(target), nullptr);
+    history.push(std::make_unique<CounterStep>(log, 1));
+    history.push(std::make_unique<CounterStep>(log, 2));
+    history.push(nullptr);  // an action that changed nothing
+    EXPECT_EQ(history.undoSteps(), 2u);
+    EXPECT_EQ(history.undoText(), "Undo Step 2");
+
+    ASSERT_NE(history.undo(target), nullptr);
+    EXPECT_EQ(history.undoText(), "Undo Step 1");
+    EXPECT_EQ(history.redoText(), "Redo Step 2");
+    history.undo(target);
+    EXPECT_FALSE(history.canUndo());
+    history.redo(target);
+    EXPECT_EQ(log, (std::vector<int>{-2, -1, 1}));
+    EXPECT_EQ(history.redoText(), "Redo Step 2");
+
+    // A new action after an undo: what was undone can no longer be redone.
+    history.push(std::make_unique<CounterStep>(log, 3));
+    EXPECT_FALSE(history.canRedo());
+    EXPECT_EQ(history.undoText(), "Undo Step 3");
+    EXPECT_EQ(history.memorySize(), 200u);
+}
+
+TEST(EditHistory, TheOldestStepsGoFirstBeyondTheStepAndMemoryBounds)
+{
+    std::vector<int> log;
+    qv::EditTarget target;
+    qv::EditHistory bySteps;
+    for (int i = 1; i <= 130; ++i)
+        bySteps.push(std::make_unique<CounterStep>(log, i));
+    EXPECT_EQ(bySteps.undoSteps(), 100u);
+    while (bySteps.undo(target)) {
+    }
+    EXPECT_EQ(log.back(), -31) << "steps 1 to 30 went";
+    EXPECT_EQ(bySteps.memorySize(), 100u * 100u);
+
+    qv::EditHistory byMemory(100, 1000);
+    byMemory.push(std::make_unique<CounterStep>(log, 1, 400));
+    byMemory.push(std::make_unique<CounterStep>(log, 2, 400));
+    byMemory.push(std::make_unique<CounterStep>(log, 3, 400));
+    EXPECT_EQ(byMemory.undoSteps(), 2u);
+    EXPECT_EQ(byMemory.memorySize(), 800u);
+    // One step larger than the bound stays: the newest action can always be taken back.
+    byMemory.push(std::make_unique<CounterStep>(log, 4, 5000));
+    EXPECT_EQ(byMemory.undoSteps(), 1u);
+    EXPECT_EQ(byMemory.undoText(), "Undo Step 4");
+    byMemory.clear();
+    EXPECT_FALSE(byMemory.canUndo());
+    EXPECT_EQ(byMemory.memorySize(), 0u);
+}
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size()
+           && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+TEST(SequenceChange, AnyTwoListsTurnIntoEachOtherBitForBit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<double> before;
+        std::vector<double> after;
+        std::size_t held;  // entries the change keeps
+    };
+    const std::vector<Case> cases{
+        {"append", {1, 2}, {1, 2, 3, 4}, 2},
+        {"remove scattered", {1, 2, 3, 4, 5}, {2, 4}, 3},
+        {"remove repeated entries", {1, 1, 2, 1}, {1, 2}, 2},
+        {"remove and append", {1, 2, 3}, {1, 3, 9}, 2},
+        {"negative zero and NaN", {0.0, -0.0, nan}, {-0.0, nan}, 1},
+        {"insert in the middle", {1, 3}, {1, 2, 3}, 3},
+        {"everything goes", {1, 2}, {}, 2},
+        {"nothing", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto change = qv::SequenceChange<double>::between(c.before, c.after);
+        EXPECT_EQ(change.removed.size() + change.added.size(), c.held);
+        std::vector<double> list = c.before;
+        change.apply(list);
+        EXPECT_TRUE(sameBits(list, c.after));
+        change.revert(list);
+        EXPECT_TRUE(sameBits(list, c.before));
+    }
+}
+
+}  // namespace

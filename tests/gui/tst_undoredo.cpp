@@ -1,0 +1,266 @@
+// Undo and redo in the window: the Edit menu's texts and keys, a generation taken back and done
+// again, "Remove selection" over 10,000 points of an opened protocol undone and redone with the
+// view and the overview following, undo pressed while a Show runs, and the history emptied by the
+// restart.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+#include "designviewdriver.h"
+#include "layoutdriver.h"
+#include "view/generationdialog.h"
+#include "view/pointlayeritem.h"
+#include "view/viewcanvas.h"
+#include "view/viewframe.h"
+#include "view/visual.h"
+#include "windowfixture.h"
+
+namespace {
+
+struct EditMenu {
+    QString undo;
+    bool undoEnabled;
+    QString redo;
+    bool redoEnabled;
+    bool operator==(const EditMenu&) const = default;
+};
+
+EditMenu editMenu(WindowFixture& fixture)
+{
+    QAction* undo = fixture.action("undoAction");
+    QAction* redo = fixture.action("redoAction");
+    return {undo->text(), undo->isEnabled(), redo->text(), redo->isEnabled()};
+}
+
+char* toString(const EditMenu& menu)
+{
+    return QTest::toString(QStringLiteral("%1 (%2) / %3 (%4)")
+                               .arg(menu.undo)
+                               .arg(menu.undoEnabled)
+                               .arg(menu.redo)
+                               .arg(menu.redoEnabled));
+}
+
+void press(WindowFixture& fixture, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    // The keys reach the main window as the window the user works in.
+    fixture.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+    QTest::keyClick(fixture.window.get(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+Visual* makeFromScratch(WindowFixture& fixture)
+{
+    LayoutDriver driver(fixture);
+    driver.buildFourCables();
+    return makeProtocolFromScratch(fixture);
+}
+
+void apply(Visual* visual, const QString& array)
+{
+    GenerationDialog* dialog = chooseArray(visual, array);
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A Protocol file of gradient measurements over the electrode ids, `count` of them.
+QByteArray gradientProtocol(const std::vector<int>& ids, std::size_t count)
+{
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Protocol><Name>G</Name>"
+        "<Description>g</Description><Arraycode>11</Arraycode><Sequence>\n";
+    std::size_t written = 0;
+    const std::size_t n = ids.size();
+    for (std::size_t gap = 1; gap < n && written < count; ++gap)
+        for (std::size_t c1 = 0; c1 < n && written < count; ++c1)
+            for (std::size_t c2 = c1 + gap + 2; c2 < n && written < count; ++c2)
+                for (std::size_t p1 = c1 + 1; p1 + gap < c2 && written < count; ++p1, ++written)
+                    text += "<Measure><Tx>" + QByteArray::number(ids[c1]) + " "
+                            + QByteArray::number(ids[c2]) + "</Tx><Rx>"
+                            + QByteArray::number(ids[p1]) + " " + QByteArray::number(ids[p1 + gap])
+                            + "</Rx></Measure>\n";
+    return text + "</Sequence></Protocol>";
+}
+
+void dragBand(ViewCanvas* canvas, QPointF from, QPointF to)
+{
+    QWidget* viewport = canvas->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from.toPoint());
+    const QPointF half = (from + to) / 2.0;
+    QMouseEvent move(QEvent::MouseMove, half, viewport->mapToGlobal(half), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to.toPoint());
+}
+
+}  // namespace
+
+class UndoRedoTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theEditMenuNamesTheActionAndTheKeysUndoAndRedoIt()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
+        QCOMPARE(fixture.action("undoAction")->shortcut(), QKeySequence(QKeySequence::Undo));
+        Visual* visual = makeFromScratch(fixture);
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
+
+        apply(visual, QStringLiteral("Wenner"));
+        const std::vector<qv::Configuration> applied = visual->model().spearconfigs;
+        const std::string points = fixture.window->model().statistics.datapointstats;
+        QVERIFY(!applied.empty());
+        apply(visual, QStringLiteral("Dipole Dipole"));
+        const std::vector<qv::Configuration> both = visual->model().spearconfigs;
+        QVERIFY(both.size() > applied.size());
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo Apply Dipole Dipole", true, "Redo", false}));
+
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(visual->model().spearconfigs, applied);
+        QCOMPARE(visual->currentFrame()->points()->size(), applied.size());
+        QCOMPARE(fixture.window->model().statistics.datapointstats, points);
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Apply Wenner", true, "Redo Apply Dipole Dipole", true}));
+
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(visual->model().spearconfigs.empty());
+        QCOMPARE(visual->model().arraytype, -1);
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo Apply Wenner", true}));
+
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(visual->model().spearconfigs, applied);
+        press(fixture, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(visual->model().spearconfigs, both);
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo Apply Dipole Dipole", true, "Redo", false}));
+
+        // The menu entry does what the key does.
+        fixture.action("undoAction")->trigger();
+        QCOMPARE(visual->model().spearconfigs, applied);
+
+        // "Restart Spread and Protocol" empties the history.
+        fixture.dialogs.queueAnswer(Answer::No);  // "Save Spread Data"
+        fixture.dialogs.queueAnswer(Answer::No);  // "Save Protocol Data"
+        fixture.action("restartAction")->trigger();
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(!fixture.window->protocolView());
+    }
+
+    void removeSelectionOverTenThousandPointsIsUndoneAndRedone()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        for (const bool right : {false, true}) {
+            fixture.window->model().spread.electrodes = 32;
+            fixture.window->model().insertnewcable({.rightofQV = right});
+        }
+        fixture.window->refreshFromModel();
+        Visual* scratch = makeProtocolFromScratch(fixture);
+        const std::vector<int> ids = scratch->model().spearids;
+        const QString path = fixture.directory.filePath(QStringLiteral("gradient.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(gradientProtocol(ids, 20000));
+        file.close();
+        fixture.dialogs.queueAnswer(Answer::Ok);  // "Reset Current Protocol and Open New"
+        fixture.dialogs.queueOpenFile(path);
+        fixture.action("openProtocolAction")->trigger();
+        QCoreApplication::processEvents();
+        Visual* visual = fixture.window->protocolView();
+        const std::vector<qv::Configuration> opened = visual->model().spearconfigs;
+        const std::vector<qv::EarthCoordinate> openedEarth = visual->model().earthcoord;
+        QCOMPARE(opened.size(), std::size_t{20000});
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
+
+        visual->setMenuPresenter([](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                if (action->text() == QStringLiteral("Remove selection"))
+                    return action;
+            return nullptr;
+        });
+        // A band from the left edge over the leftmost 10,000 points.
+        ViewFrame* surface = visual->currentFrame();
+        std::vector<double> xs;
+        for (std::size_t n = 0; n < surface->points()->size(); ++n)
+            xs.push_back(surface->points()->centreOf(n).x());
+        std::nth_element(xs.begin(), xs.begin() + 9999, xs.end());
+        dragBand(surface->mainCanvas(), QPointF(1, 1),
+                 QPointF(xs[9999], surface->mainCanvas()->canvasHeight() - 2));
+        const std::vector<qv::Configuration> left = visual->model().spearconfigs;
+        const std::size_t removed = opened.size() - left.size();
+        QVERIFY2(removed >= 9000 && removed <= 11000, std::to_string(removed).c_str());
+        const std::string leftStats = fixture.window->model().statistics.datapointstats;
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo Remove Selection", true, "Redo", false}));
+
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(visual->model().spearconfigs, opened);
+        QCOMPARE(visual->model().earthcoord, openedEarth);
+        QCOMPARE(visual->currentFrame()->points()->size(), opened.size());
+        QCOMPARE(fixture.window->model().statistics.datapointstats, std::string("20000"));
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo Remove Selection", true}));
+
+        press(fixture, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(visual->model().spearconfigs, left);
+        QCOMPARE(visual->currentFrame()->points()->size(), left.size());
+        QCOMPARE(fixture.window->model().statistics.datapointstats, leftStats);
+
+        // Opening a Protocol file replaces what the history worked on.
+        fixture.dialogs.queueAnswer(Answer::Ok);  // "Reset Current Protocol and Open New"
+        fixture.dialogs.queueAnswer(Answer::No);  // "Save Protocol Data"
+        fixture.dialogs.queueOpenFile(path);
+        fixture.action("openProtocolAction")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.window->protocolView()->model().spearconfigs.size(), opened.size());
+        QCOMPARE(editMenu(fixture).undoEnabled, false);
+    }
+
+    void undoWaitsWhileAShowRuns()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = makeFromScratch(fixture);
+        apply(visual, QStringLiteral("Dipole Dipole"));
+        const std::vector<qv::Configuration> applied = visual->model().spearconfigs;
+        QVERIFY(!applied.empty());
+
+        GenerationDialog* dialog = chooseArray(visual, QStringLiteral("All Combinations"));
+        QVERIFY(dialog);
+        dialog->findChild<QCheckBox*>(QStringLiteral("limitBlocks"))->setChecked(true);
+        bool pressedWhileRunning = false;
+        EditMenu whileRunning{};
+        QTimer::singleShot(20, dialog, [&] {
+            pressedWhileRunning = dialog->stopButton()->isEnabled();
+            whileRunning = editMenu(fixture);
+            fixture.window->activateWindow();
+            QTest::keyClick(fixture.window.get(), Qt::Key_Z, Qt::ControlModifier);
+            QTest::mouseClick(dialog->stopButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
+        QVERIFY(pressedWhileRunning);
+        QCOMPARE(whileRunning, (EditMenu{"Undo Apply Dipole Dipole", false, "Redo", false}));
+        QCOMPARE(visual->model().spearconfigs, applied);
+
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo Apply Dipole Dipole", true, "Redo", false}));
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(visual->model().spearconfigs.empty());
+    }
+};
+
+QTEST_MAIN(UndoRedoTest)
+#include "tst_undoredo.moc"
