@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 
 #include "designviewdriver.h"
 #include "layoutdriver.h"
+#include "spread/cabletab.h"
+#include "spread/spreadfile.h"
 #include "view/generationdialog.h"
 #include "view/pointlayeritem.h"
 #include "view/viewcanvas.h"
@@ -106,6 +109,15 @@ void dragBand(ViewCanvas* canvas, QPointF from, QPointF to)
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to.toPoint());
 }
 
+CableTab* tabOfCable(WindowFixture& fixture, const qv::cableclass* cable)
+{
+    QTabWidget* tabs = fixture.window->tabs();
+    for (int i = MainWindow::firstCableTab; i < tabs->count(); ++i)
+        if (auto* tab = qobject_cast<CableTab*>(tabs->widget(i)); tab && tab->cable() == cable)
+            return tab;
+    return nullptr;
+}
+
 }  // namespace
 
 class UndoRedoTest : public QObject {
@@ -158,6 +170,59 @@ private Q_SLOTS:
         QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
         press(fixture, Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(!fixture.window->protocolView());
+    }
+
+    void deleteCableFromACableTabThenCtrlZ()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        LayoutDriver driver(fixture);
+        driver.buildFourCables();
+        QVERIFY(editMenu(fixture).undoEnabled);
+        qv::Spread& spread = fixture.window->model().spread;
+        const std::string built = qv::spreadFileText(spread);
+        const int tabCount = fixture.window->tabs()->count();
+
+        // A coordinate typed on the first cable's tab, which stays shown.
+        CableTab* tab = tabOfCable(fixture, &spread.surfaceCable(1));
+        QVERIFY(tab);
+        fixture.window->tabs()->setCurrentWidget(tab);
+        const QString name = QString::fromStdString(spread.surfaceCable(1).name);
+        QLineEdit* x = tab->line(1).x;
+        x->setText(QStringLiteral("-7.5"));
+        Q_EMIT x->editingFinished();
+        const std::string typed = qv::spreadFileText(spread);
+        QVERIFY(typed != built);
+        QCOMPARE(editMenu(fixture).undo, QStringLiteral("Undo X of Electrode 2 of %1").arg(name));
+
+        // "Delete Cable 1" from its menu on the layout, then Ctrl+Z with the tab shown again.
+        fixture.window->tabs()->setCurrentWidget(tab);
+        QVERIFY(driver.click(driver.electrode(1, 0), QStringLiteral("Delete Cable 1")));
+        QVERIFY(driver.choiceFound());
+        QVERIFY(fixture.window->tabs()->count() < tabCount);
+        QCOMPARE(editMenu(fixture).undo, QStringLiteral("Undo Delete Cable 1"));
+        fixture.window->tabs()->setCurrentIndex(MainWindow::firstCableTab);
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(qv::spreadFileText(spread), typed);
+        QCOMPARE(fixture.window->tabs()->count(), tabCount);
+        CableTab* back = tabOfCable(fixture, &spread.surfaceCable(1));
+        QVERIFY(back);
+        QCOMPARE(back->line(1).x->text(), QStringLiteral("-7.5"));
+        QCOMPARE(fixture.window->tabs()->currentIndex(), MainWindow::firstCableTab);
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{QStringLiteral("Undo X of Electrode 2 of %1").arg(name), true,
+                           "Redo Delete Cable 1", true}));
+
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(qv::spreadFileText(spread), built);
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(fixture.window->tabs()->count() < tabCount);
+        QVERIFY(fixture.window->model().spread.spreadupdated);
+
+        // "Make Protocol From Scratch" locks the spread: its edits are no longer offered.
+        makeProtocolFromScratch(fixture);
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
     }
 
     void removeSelectionOverTenThousandPointsIsUndoneAndRedone()

@@ -8,15 +8,15 @@
 namespace qv {
 
 class ChannelAssignment;
-class Spread;
+class GUIdata;
 class VisualModel;
 
-// What an edit works on: the design view's model and the protocol's channels, the spread. An
-// operation touches only the parts it names.
+// What an edit works on: the design view's model and the protocol's channels, the application's
+// state with the spread. An operation touches only the parts it names.
 struct EditTarget {
     VisualModel* view = nullptr;
     ChannelAssignment* channels = nullptr;
-    Spread* spread = nullptr;
+    GUIdata* app = nullptr;
 };
 
 // The part of the program an operation changes, so that the window redraws what follows it.
@@ -62,6 +62,13 @@ public:
     // there was nothing.
     const EditOperation* undo(EditTarget& target);
     const EditOperation* redo(EditTarget& target);
+
+    // The operations the next undo and redo would run; none when there is nothing.
+    const EditOperation* nextUndo() const { return done_.empty() ? nullptr : done_.back().get(); }
+    const EditOperation* nextRedo() const
+    {
+        return undone_.empty() ? nullptr : undone_.back().get();
+    }
 
     std::size_t undoSteps() const { return done_.size(); }
     std::size_t redoSteps() const { return undone_.size(); }

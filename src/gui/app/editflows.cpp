@@ -1,13 +1,15 @@
-// The Edit menu: undo and redo of the actions that changed the design view.
+// The Edit menu: undo and redo of the actions that changed the design view or the spread.
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 
 #include "app/mainwindow.h"
 #include "app/modeltext.h"
 #include "edit/edithistory.h"
+#include "spread/cabletabs.h"
 #include "view/visual.h"
 
 void MainWindow::initeditmenu()
@@ -42,31 +44,41 @@ void MainWindow::refreshEditMenu()
 
 void MainWindow::undoFlow()
 {
-    if (!editMenuState().undo)
-        return;
-    qv::EditTarget target = editTarget();
-    if (const qv::EditOperation* operation = model_.history.undo(target))
-        showEdit(*operation);
+    if (editMenuState().undo)
+        runEdit(true);
 }
 
 void MainWindow::redoFlow()
 {
-    if (!editMenuState().redo)
+    if (editMenuState().redo)
+        runEdit(false);
+}
+
+void MainWindow::runEdit(bool undo)
+{
+    qv::EditHistory& history = model_.history;
+    const qv::EditOperation* next = undo ? history.nextUndo() : history.nextRedo();
+    if (!next)
         return;
-    qv::EditTarget target = editTarget();
-    if (const qv::EditOperation* operation = model_.history.redo(target))
-        showEdit(*operation);
-}
-
-qv::EditTarget MainWindow::editTarget()
-{
-    return {protocolView_ ? &protocolView_->model() : nullptr, &model_.channelassignment,
-            &model_.spread};
-}
-
-void MainWindow::showEdit(const qv::EditOperation& operation)
-{
-    // The design view is drawn anew from its configurations, which rewrites the statistics.
-    if (operation.area() == qv::EditArea::Design && protocolView_)
+    const bool spread = next->area() == qv::EditArea::Spread;
+    const int shownTab = tabs_->currentIndex();
+    // A spread edit puts back a whole spread: the tabs of the cables it replaces go first.
+    if (spread)
+        cableTabs_->dropAll();
+    qv::EditTarget target{protocolView_ ? &protocolView_->model() : nullptr,
+                          &model_.channelassignment, &model_};
+    if (undo)
+        history.undo(target);
+    else
+        history.redo(target);
+    if (spread) {
+        cableTabs_->sync();
+        spreadStructureChanged(false);
+        // The tab of the cable edited comes back where it was.
+        if (shownTab < tabs_->count() && tabs_->isTabVisible(shownTab))
+            tabs_->setCurrentIndex(shownTab);
+    } else if (protocolView_) {
+        // The design view is drawn anew from its configurations, which rewrites the statistics.
         protocolView_->reset(true);
+    }
 }

@@ -198,7 +198,7 @@ void MainWindow::widgets()
         if (index >= 0 && !tabs_->isTabVisible(index))
             tabs_->setCurrentIndex(overviewTab);
     });
-    cableTabs_ = new CableTabs(tabs_, firstCableTab, model_.spread, this);
+    cableTabs_ = new CableTabs(tabs_, firstCableTab, model_, this);
     connect(cableTabs_, &CableTabs::edited, this, &MainWindow::refreshFromModel);
 
     // Until a protocol is begun the pseudosection tab holds only this button; the protocol

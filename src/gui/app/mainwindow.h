@@ -115,9 +115,8 @@ private:
     qv::EditMenuState editMenuState() const;
     void undoFlow();
     void redoFlow();
-    qv::EditTarget editTarget();
-    // The views follow an operation undone or redone.
-    void showEdit(const qv::EditOperation& operation);
+    // Undoes (or redoes) the next action; the views follow it.
+    void runEdit(bool undo);
     void widgets();
     QAction* addFileAction(const QString& text,
                            const QString& objectName,

@@ -1,6 +1,8 @@
 #include "spread/cabletab.h"
 
 #include <algorithm>
+#include <string>
+#include <type_traits>
 
 #include <QCheckBox>
 #include <QFrame>
@@ -14,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/entrywidth.h"
+#include "app/spreadedit.h"
 #include "common/numbertext.h"
 
 namespace {
@@ -39,6 +42,20 @@ double coordinate(const qv::Coordinates& xyz, qv::CoordinateAxis axis)
     return 0.0;
 }
 
+// The axis as the Edit menu names a typed coordinate.
+const char* coordinateName(qv::CoordinateAxis axis)
+{
+    switch (axis) {
+        case qv::CoordinateAxis::X:
+            return "X";
+        case qv::CoordinateAxis::Y:
+            return "Y";
+        case qv::CoordinateAxis::Z:
+            break;
+    }
+    return "Z";
+}
+
 // Writes a value into a widget only when it differs from what the widget shows already.
 template <typename T, typename Show>
 void showIfChanged(std::optional<T>& shown, const T& value, Show show)
@@ -51,11 +68,24 @@ void showIfChanged(std::optional<T>& shown, const T& value, Show show)
 
 }  // namespace
 
-CableTab::CableTab(qv::Spread& spread, qv::cableclass& cable, QWidget* parent)
-    : QWidget(parent), spread_(spread), cable_(&cable), borehole_(cable.borehole)
+CableTab::CableTab(qv::GUIdata& app, qv::cableclass& cable, QWidget* parent)
+    : QWidget(parent), app_(app), spread_(app.spread), cable_(&cable), borehole_(cable.borehole)
 {
     widgets();
     refresh();
+}
+
+template <typename Edit>
+void CableTab::edit(const std::string& name, Edit&& edit)
+{
+    const std::string cable = cable_->name;
+    if constexpr (std::is_void_v<std::invoke_result_t<Edit>>) {
+        qv::recordSpreadEdit(app_, name + " of " + cable, std::forward<Edit>(edit));
+    } else {
+        if (!qv::recordSpreadEdit(app_, name + " of " + cable, std::forward<Edit>(edit)))
+            return;
+    }
+    Q_EMIT edited();
 }
 
 CableTab::~CableTab() = default;
@@ -135,16 +165,14 @@ void CableTab::widgets()
     connect(backwardsCheck_, &QCheckBox::clicked, this, [this] {
         if (!cable_)
             return;
-        qv::clickBackwardsCheck(spread_, *cable_);
-        Q_EMIT edited();
+        edit("Cable Backwards", [this] { qv::clickBackwardsCheck(spread_, *cable_); });
     });
     overlapCheck_ = new QCheckBox(QStringLiteral("Connecting electrode overlap"));
     overlapCheck_->setObjectName(QStringLiteral("overlapCheck"));
     connect(overlapCheck_, &QCheckBox::clicked, this, [this] {
         if (!cable_)
             return;
-        qv::clickOverlapCheck(spread_, *cable_);
-        Q_EMIT edited();
+        edit("Connecting Electrode Overlap", [this] { qv::clickOverlapCheck(spread_, *cable_); });
     });
     controls->addWidget(backwardsCheck_);
     controls->addWidget(overlapCheck_);
@@ -174,12 +202,17 @@ QLineEdit* CableTab::coordinateEntry(int slot, qv::CoordinateAxis axis)
     connect(entry, &QLineEdit::editingFinished, this, [this, slot, axis, entry, shownValue] {
         if (!cable_ || slot >= lineCount() || slot >= cable_->slotCount())
             return;
-        const bool taken = qv::typeCoordinate(*cable_, slot, axis, entry->text().toStdString());
+        const std::string text = entry->text().toStdString();
+        const std::string name =
+            std::string(coordinateName(axis)) + " of Electrode " + std::to_string(slot + 1);
+        qv::cableclass* cable = cable_;
+        edit(name,
+             [cable, slot, axis, &text] { return qv::typeCoordinate(*cable, slot, axis, text); });
+        if (!cable_)
+            return;
         const double value = coordinate(cable_->xyz(slot), axis);
         entry->setText(fromModel(qv::formatReal(value)));
         shownValue() = value;
-        if (taken)
-            Q_EMIT edited();
     });
     return entry;
 }
@@ -199,8 +232,8 @@ void CableTab::addelectrodeline()
     connect(line.active, &QCheckBox::clicked, this, [this, slot](bool checked) {
         if (!cable_ || slot >= cable_->slotCount())
             return;
-        cable_->setElectrodebool(slot, checked);
-        Q_EMIT edited();
+        edit((checked ? "Activate Electrode " : "Deactivate Electrode ") + std::to_string(slot + 1),
+             [this, slot, checked] { cable_->setElectrodebool(slot, checked); });
     });
     row->addWidget(line.active);
 
@@ -223,8 +256,8 @@ void CableTab::addelectrodeline()
     connect(line.es, &QCheckBox::clicked, this, [this, slot](bool checked) {
         if (!cable_ || slot >= cable_->slotCount())
             return;
-        cable_->setElectrodeones(slot, checked);
-        Q_EMIT edited();
+        edit("ES Connection of Electrode " + std::to_string(slot + 1),
+             [this, slot, checked] { cable_->setElectrodeones(slot, checked); });
     });
     row->addWidget(line.es);
     row->addStretch(1);
@@ -249,16 +282,18 @@ void CableTab::alterboreholeamount(int amount)
 {
     if (!cable_)
         return;
-    qv::alterboreholeamount(spread_, *cable_, amount);
-    Q_EMIT edited();
+    edit("Borehole Electrodes",
+         [this, amount] { qv::alterboreholeamount(spread_, *cable_, amount); });
 }
 
 void CableTab::toggle(qv::ToggleKind kind)
 {
     if (!cable_)
         return;
-    qv::toggle(*cable_, kind);
-    Q_EMIT edited();
+    const char* name = kind == qv::ToggleKind::All   ? "Toggle All Electrodes"
+                       : kind == qv::ToggleKind::Odd ? "Toggle Odd Electrodes"
+                                                     : "Toggle Even Electrodes";
+    edit(name, [this, kind] { qv::toggle(*cable_, kind); });
 }
 
 void CableTab::refresh()

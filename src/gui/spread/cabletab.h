@@ -8,6 +8,10 @@
 
 #include "spread/cabletabrules.h"
 
+namespace qv {
+class GUIdata;
+}
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -33,7 +37,7 @@ public:
         QCheckBox* es = nullptr;
     };
 
-    CableTab(qv::Spread& spread, qv::cableclass& cable, QWidget* parent = nullptr);
+    CableTab(qv::GUIdata& app, qv::cableclass& cable, QWidget* parent = nullptr);
     ~CableTab() override;
 
     const qv::cableclass* cable() const { return cable_; }
@@ -72,6 +76,12 @@ private:
     void refreshLine(int k);
     void refreshControls();
 
+    // Runs a change of the cable as an action that can be undone; `edit` may answer whether it
+    // changed anything.
+    template <typename Edit>
+    void edit(const std::string& name, Edit&& edit);
+
+    qv::GUIdata& app_;
     qv::Spread& spread_;
     qv::cableclass* cable_;
     const bool borehole_;

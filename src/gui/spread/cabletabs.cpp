@@ -5,11 +5,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "app/guidata.h"
 #include "spread/cabletab.h"
 #include "spread/spread.h"
 
-CableTabs::CableTabs(QTabWidget* notebook, int firstIndex, qv::Spread& spread, QObject* parent)
-    : QObject(parent), notebook_(notebook), firstIndex_(firstIndex), spread_(spread)
+CableTabs::CableTabs(QTabWidget* notebook, int firstIndex, qv::GUIdata& app, QObject* parent)
+    : QObject(parent), notebook_(notebook), firstIndex_(firstIndex), app_(app), spread_(app.spread)
 {
 }
 
@@ -23,6 +24,13 @@ void CableTabs::detachAll()
 {
     for (auto& [cable, tab] : tabs_)
         tab->detach();
+}
+
+void CableTabs::dropAll()
+{
+    for (auto& [cable, tab] : tabs_)
+        drop(tab);
+    tabs_.clear();
 }
 
 void CableTabs::drop(CableTab* tab)
@@ -70,7 +78,7 @@ void CableTabs::syncOnce()
         const QString title = QString::fromStdString(cable->name);
         CableTab*& tab = tabs_[cable];
         if (!tab) {
-            tab = new CableTab(spread_, *cable);
+            tab = new CableTab(app_, *cable);
             connect(tab, &CableTab::edited, this, &CableTabs::edited);
             notebook_->insertTab(index, tab, title);
         } else {

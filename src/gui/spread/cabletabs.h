@@ -5,6 +5,7 @@
 #include <QObject>
 
 namespace qv {
+class GUIdata;
 class Spread;
 class cableclass;
 }  // namespace qv
@@ -18,7 +19,7 @@ class QTabWidget;
 class CableTabs : public QObject {
     Q_OBJECT
 public:
-    CableTabs(QTabWidget* notebook, int firstIndex, qv::Spread& spread, QObject* parent = nullptr);
+    CableTabs(QTabWidget* notebook, int firstIndex, qv::GUIdata& app, QObject* parent = nullptr);
 
     // Safe to call from anything that `sync` itself sets off: removing the current tab shows
     // another page, whose show event refreshes the window again. Such a call is remembered and
@@ -27,6 +28,8 @@ public:
 
     // The cables are about to go: no tab reads or writes its cable any more.
     void detachAll();
+    // The cables are about to be replaced by others: every tab goes; `sync` builds them anew.
+    void dropAll();
 
     CableTab* tabOf(const qv::cableclass* cable) const;
 
@@ -40,6 +43,7 @@ private:
 
     QTabWidget* notebook_;
     const int firstIndex_;
+    qv::GUIdata& app_;
     qv::Spread& spread_;
     std::map<const qv::cableclass*, CableTab*> tabs_;
     bool syncing_ = false;

@@ -20,9 +20,10 @@
 #include "app/entrywidth.h"
 #include "app/guidata.h"
 #include "app/layoutactions.h"
+#include "app/spreadedit.h"
+#include "canvas/displaylistscene.h"
 #include "common/numbertext.h"
 #include "spread/cabletabrules.h"
-#include "canvas/displaylistscene.h"
 #include "spread/layoutcanvas.h"
 #include "spread/stations.h"
 
@@ -347,13 +348,15 @@ void Layoutclass::showMenu(const qv::MenuEntries& entries, const QPoint& globalP
     const int index = chosen->data().toInt();
     if (index < 0 || index >= static_cast<int>(entries.size()))
         return;
-    qv::applyLayoutAction(app_, entries[static_cast<std::size_t>(index)].action);
+    const qv::MenuEntry& entry = entries[static_cast<std::size_t>(index)];
+    qv::recordSpreadEdit(app_, entry.text, [&] { qv::applyLayoutAction(app_, entry.action); });
     Q_EMIT redrawNeeded(false);
 }
 
 void Layoutclass::cableoverlap()
 {
-    app_.spread.cableoverlap();
+    qv::recordSpreadEdit(app_, qv::overlapButtonText(app_.spread),
+                         [this] { app_.spread.cableoverlap(); });
     Q_EMIT redrawNeeded(false);
 }
 

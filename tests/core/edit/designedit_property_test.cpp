@@ -241,7 +241,7 @@ TEST(DesignEdits, RandomSequencesUndoToTheStartAndRedoToTheEnd)
         withChannels += design.channels.empty() ? 0 : 1;
         const std::string written = protocolText(design);
 
-        qv::EditTarget target{&design.view, &design.channels, &design.spread};
+        qv::EditTarget target{&design.view, &design.channels};
         for (std::size_t k = names.size(); k-- > 0;) {
             EXPECT_EQ(history.undoText(), "Undo " + names[k]);
             ASSERT_NE(history.undo(target), nullptr);
