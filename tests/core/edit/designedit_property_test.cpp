@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -173,8 +174,9 @@ private:
         design_.view.databuild = {configuration};
         if (!design_.view.adddatabuildtoearth(qv::customPatternName))
             return std::nullopt;
-        design_.injectionChannels().reassignAround(design_.view, design_.view.curshow,
-                                                   {configuration}, 0);
+        design_.injectionChannels().reassignAround(
+            design_.view, design_.view.curshow, std::span<const Configuration>(&configuration, 1),
+            0);
         return qv::customPatternEdit;
     }
 
