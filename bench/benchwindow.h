@@ -2,11 +2,16 @@
 
 #include <initializer_list>
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include "app/mainwindow.h"
 #include "app/qtdialogs.h"
+#include "view/viewcanvas.h"
+#include "view/viewframe.h"
 #include "view/visual.h"
 
 namespace benchwindow {
@@ -35,5 +40,22 @@ struct ShownWindow {
     QtDialogs dialogs;
     MainWindow window;
 };
+
+// The window's pending work done, then the frame's canvas painted as the screen would show it.
+inline void paint(ViewFrame* frame)
+{
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(frame->mainCanvas()->grab());
+}
+
+// A mouse event of the left button at `at` on the frame's canvas, as a user's hand sends it.
+inline void mouse(ViewFrame* frame, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+{
+    QWidget* viewport = frame->mainCanvas()->viewport();
+    QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+}
 
 }  // namespace benchwindow

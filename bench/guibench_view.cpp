@@ -51,19 +51,11 @@ public:
         paint();
     }
 
-    void paint()
-    {
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(surface()->mainCanvas()->grab());
-    }
+    void paint() { benchwindow::paint(surface()); }
 
     void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
     {
-        QWidget* viewport = surface()->mainCanvas()->viewport();
-        QMouseEvent event(type, at, viewport->mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
+        benchwindow::mouse(surface(), type, at, buttons);
     }
 
     void click(QPointF at)

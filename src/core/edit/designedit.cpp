@@ -82,33 +82,30 @@ public:
         return size;
     }
 
-    void apply(EditTarget& target) override
-    {
-        VisualModel& view = *target.view;
-        for (const ViewChange& change : views_) {
-            change.configurations.apply(view.configsOf(change.view));
-            change.earth.apply(view.earthOf(change.view));
-        }
-        for (const InjectionChange& change : injections_)
-            target.channels->restore(change.tx, change.after);
-        view.arraytype = arraytypeAfter_;
-        settle(view);
-    }
-
-    void revert(EditTarget& target) override
-    {
-        VisualModel& view = *target.view;
-        for (const ViewChange& change : views_) {
-            change.configurations.revert(view.configsOf(change.view));
-            change.earth.revert(view.earthOf(change.view));
-        }
-        for (const InjectionChange& change : injections_)
-            target.channels->restore(change.tx, change.before);
-        view.arraytype = arraytypeBefore_;
-        settle(view);
-    }
+    void apply(EditTarget& target) override { put(target, true); }
+    void revert(EditTarget& target) override { put(target, false); }
 
 private:
+    // The edit made (`forward`) or taken back: the points of each view, the channels of each
+    // injection touched and the array code as they were after it, or before.
+    void put(EditTarget& target, bool forward) const
+    {
+        VisualModel& view = *target.view;
+        for (const ViewChange& change : views_) {
+            if (forward) {
+                change.configurations.apply(view.configsOf(change.view));
+                change.earth.apply(view.earthOf(change.view));
+            } else {
+                change.configurations.revert(view.configsOf(change.view));
+                change.earth.revert(view.earthOf(change.view));
+            }
+        }
+        for (const InjectionChange& change : injections_)
+            target.channels->restore(change.tx, forward ? change.after : change.before);
+        view.arraytype = forward ? arraytypeAfter_ : arraytypeBefore_;
+        settle(view);
+    }
+
     // What follows the points of a view: its extent, and the factor range of the view shown.
     void settle(VisualModel& view) const
     {
