@@ -1,9 +1,10 @@
 #include "edit/designedit.h"
 
+#include <map>
 #include <optional>
 #include <utility>
 
-#include "edit/sequencechange.h"
+#include "edit/pointlistchange.h"
 #include "view/visualmodel.h"
 
 namespace qv {
@@ -12,20 +13,81 @@ namespace {
 
 struct ViewChange {
     ViewAddress view;
-    SequenceChange<Configuration> configurations;
-    SequenceChange<EarthCoordinate> earth;
+    PointListChange points;
 };
 
+// What an edit changed of one injection's channels: whether it had a record before and after,
+// its instrument, and only the pairs whose channel went, came or changed.
 struct InjectionChange {
+    using PairChannel = ChannelAssignment::PairChannel;
     IdPair tx{0, 0};
-    std::optional<ChannelAssignment::Injection> before;
-    std::optional<ChannelAssignment::Injection> after;
+    bool before = false;
+    bool after = false;
+    int instrumentBefore = 0;
+    int instrumentAfter = 0;
+    std::vector<PairChannel> removed;  // pairs with their channel before
+    std::vector<PairChannel> added;    // pairs with their channel after
+
+    std::size_t memorySize() const
+    {
+        return (removed.capacity() + added.capacity()) * sizeof(PairChannel);
+    }
+
+    // The injection's record as it was after the edit (`forward`) or before, made from the one
+    // it has now.
+    void put(ChannelAssignment& channels, bool forward) const
+    {
+        if (!(forward ? after : before)) {
+            channels.restore(tx, std::nullopt);
+            return;
+        }
+        ChannelAssignment::Injection injection;
+        const auto& records = channels.records();
+        if (const auto found = records.find(tx); found != records.end())
+            injection = found->second;
+        for (const PairChannel& pair : forward ? removed : added)
+            injection.channels.erase(pair.rx);
+        for (const PairChannel& pair : forward ? added : removed)
+            injection.channels[pair.rx] = pair.channel;
+        injection.instrument = forward ? instrumentAfter : instrumentBefore;
+        channels.restore(tx, injection);
+    }
 };
 
-std::size_t injectionSize(const std::optional<ChannelAssignment::Injection>& injection)
+InjectionChange injectionChange(const IdPair& tx,
+                                const ChannelAssignment::Injection* before,
+                                const ChannelAssignment::Injection* after)
 {
-    // A map node holds the key, the value and about four words of its own.
-    return injection ? injection->channels.size() * (sizeof(IdPair) + sizeof(int) + 32) : 0;
+    InjectionChange change;
+    change.tx = tx;
+    change.before = before != nullptr;
+    change.after = after != nullptr;
+    change.instrumentBefore = before ? before->instrument : 0;
+    change.instrumentAfter = after ? after->instrument : 0;
+    static const std::map<IdPair, int> none;
+    const std::map<IdPair, int>& a = before ? before->channels : none;
+    const std::map<IdPair, int>& b = after ? after->channels : none;
+    auto i = a.begin();
+    auto j = b.begin();
+    while (i != a.end() || j != b.end()) {
+        if (j == b.end() || (i != a.end() && i->first < j->first)) {
+            change.removed.push_back({i->first, i->second});
+            ++i;
+        } else if (i == a.end() || j->first < i->first) {
+            change.added.push_back({j->first, j->second});
+            ++j;
+        } else {
+            if (i->second != j->second) {
+                change.removed.push_back({i->first, i->second});
+                change.added.push_back({j->first, j->second});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    change.removed.shrink_to_fit();
+    change.added.shrink_to_fit();
+    return change;
 }
 
 std::vector<InjectionChange> channelChanges(const ChannelAssignment& before,
@@ -38,18 +100,19 @@ std::vector<InjectionChange> channelChanges(const ChannelAssignment& before,
     auto j = b.begin();
     while (i != a.end() || j != b.end()) {
         if (j == b.end() || (i != a.end() && i->first < j->first)) {
-            changes.push_back({i->first, i->second, std::nullopt});
+            changes.push_back(injectionChange(i->first, &i->second, nullptr));
             ++i;
         } else if (i == a.end() || j->first < i->first) {
-            changes.push_back({j->first, std::nullopt, j->second});
+            changes.push_back(injectionChange(j->first, nullptr, &j->second));
             ++j;
         } else {
             if (!(i->second == j->second))
-                changes.push_back({i->first, i->second, j->second});
+                changes.push_back(injectionChange(i->first, &i->second, &j->second));
             ++i;
             ++j;
         }
     }
+    changes.shrink_to_fit();
     return changes;
 }
 
@@ -76,9 +139,9 @@ public:
         std::size_t size = sizeof(*this) + name_.capacity() + views_.capacity() * sizeof(ViewChange)
                            + injections_.capacity() * sizeof(InjectionChange);
         for (const ViewChange& change : views_)
-            size += change.configurations.memorySize() + change.earth.memorySize();
+            size += change.points.memorySize();
         for (const InjectionChange& change : injections_)
-            size += injectionSize(change.before) + injectionSize(change.after);
+            size += change.memorySize();
         return size;
     }
 
@@ -92,16 +155,13 @@ private:
     {
         VisualModel& view = *target.view;
         for (const ViewChange& change : views_) {
-            if (forward) {
-                change.configurations.apply(view.configsOf(change.view));
-                change.earth.apply(view.earthOf(change.view));
-            } else {
-                change.configurations.revert(view.configsOf(change.view));
-                change.earth.revert(view.earthOf(change.view));
-            }
+            if (forward)
+                change.points.apply(view.configsOf(change.view), view.earthOf(change.view));
+            else
+                change.points.revert(view.configsOf(change.view), view.earthOf(change.view));
         }
         for (const InjectionChange& change : injections_)
-            target.channels->restore(change.tx, forward ? change.after : change.before);
+            change.put(*target.channels, forward);
         view.arraytype = forward ? arraytypeAfter_ : arraytypeBefore_;
         settle(view);
     }
@@ -142,11 +202,10 @@ std::unique_ptr<EditOperation> makeDesignEdit(std::string name,
     for (std::size_t i = 0; i < addresses.size() && i < before.configurations_.size(); ++i) {
         ViewChange change{
             addresses[i],
-            SequenceChange<Configuration>::between(before.configurations_[i],
-                                                   view.configsOf(addresses[i])),
-            SequenceChange<EarthCoordinate>::between(before.earth_[i], view.earthOf(addresses[i])),
+            PointListChange::between(before.configurations_[i], before.earth_[i],
+                                     view.configsOf(addresses[i]), view.earthOf(addresses[i])),
         };
-        if (!change.configurations.empty() || !change.earth.empty())
+        if (!change.points.empty())
             views.push_back(std::move(change));
     }
     std::vector<InjectionChange> injections = channelChanges(before.channels_, channels);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <span>
@@ -261,7 +262,7 @@ TEST(DesignEdits, RandomSequencesUndoToTheStartAndRedoToTheEnd)
 }
 
 // An operation holds what changed, not the view: removing a tenth of 2,000 points holds about
-// those 200 points.
+// those 200 points, packed (a place and an index for each electrode at least).
 TEST(DesignEdits, ARemovalHoldsTheRemovedPointsOnly)
 {
     DesignView design(qvtest::addressedLine(24, 2));
@@ -286,7 +287,8 @@ TEST(DesignEdits, ARemovalHoldsTheRemovedPointsOnly)
     const std::size_t perPoint =
         sizeof(Configuration) + sizeof(qv::EarthCoordinate) * 1 + sizeof(std::size_t) * 2;
     EXPECT_LT(operation->memorySize(), targets.size() * perPoint * 2 + 4096);
-    EXPECT_GE(operation->memorySize(), targets.size() * sizeof(Configuration));
+    EXPECT_GE(operation->memorySize(),
+              targets.size() * (sizeof(std::uint32_t) + 4 * sizeof(std::uint16_t)));
     EXPECT_EQ(qv::makeDesignEdit("Nothing", qv::DesignSnapshot(design.view, design.channels),
                                  design.view, design.channels),
               nullptr);

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "edit/edithistory.h"
-#include "edit/sequencechange.h"
 
 namespace {
 
@@ -84,43 +81,6 @@ TEST(EditHistory, TheOldestStepsGoFirstBeyondTheStepAndMemoryBounds)
     byMemory.clear();
     EXPECT_FALSE(byMemory.canUndo());
     EXPECT_EQ(byMemory.memorySize(), 0u);
-}
-
-bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
-{
-    return a.size() == b.size()
-           && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
-
-TEST(SequenceChange, AnyTwoListsTurnIntoEachOtherBitForBit)
-{
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case {
-        const char* name;
-        std::vector<double> before;
-        std::vector<double> after;
-        std::size_t held;  // entries the change keeps
-    };
-    const std::vector<Case> cases{
-        {"append", {1, 2}, {1, 2, 3, 4}, 2},
-        {"remove scattered", {1, 2, 3, 4, 5}, {2, 4}, 3},
-        {"remove repeated entries", {1, 1, 2, 1}, {1, 2}, 2},
-        {"remove and append", {1, 2, 3}, {1, 3, 9}, 2},
-        {"negative zero and NaN", {0.0, -0.0, nan}, {-0.0, nan}, 1},
-        {"insert in the middle", {1, 3}, {1, 2, 3}, 3},
-        {"everything goes", {1, 2}, {}, 2},
-        {"nothing", {}, {}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto change = qv::SequenceChange<double>::between(c.before, c.after);
-        EXPECT_EQ(change.removed.size() + change.added.size(), c.held);
-        std::vector<double> list = c.before;
-        change.apply(list);
-        EXPECT_TRUE(sameBits(list, c.after));
-        change.revert(list);
-        EXPECT_TRUE(sameBits(list, c.before));
-    }
 }
 
 }  // namespace
