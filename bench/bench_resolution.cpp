@@ -12,14 +12,14 @@
 
 #include "app/statistics.h"
 #include "benchspreads.h"
-#include "generation/generationdialogmodel.h"
-#include "generation/restrictedselection.h"
+#include "design/generationdialogmodel.h"
+#include "design/restrictedselection.h"
+#include "protocol/channelassignment.h"
+#include "protocol/protocolfile.h"
 #include "resolution/optimisedselection.h"
 #include "resolution/resolutioncache.h"
 #include "resolution/sectionresolution.h"
 #include "spread/spread.h"
-#include "protocol/channelassignment.h"
-#include "protocol/protocolfile.h"
 #include "switchmatrix2/channelorders.h"
 #include "view/visualmodel.h"
 
@@ -32,7 +32,8 @@ const qv::Spread& lineOf(int electrodes)
     static std::map<int, std::unique_ptr<qv::Spread>> spreads;
     auto& spread = spreads[electrodes];
     if (!spread)
-        spread = std::make_unique<qv::Spread>(benchspreads::addressedLine(16, electrodes / 16, false));
+        spread =
+            std::make_unique<qv::Spread>(benchspreads::addressedLine(16, electrodes / 16, false));
     return *spread;
 }
 
@@ -51,7 +52,8 @@ double maxResidentMegabytes()
 
 // The first `count` candidates of a standard array in the dialog's order of selection (rising
 // geometric factor, with the dialog's default thresholds).
-std::vector<qv::Configuration> standardSet(const qv::Spread& spread, const char* array,
+std::vector<qv::Configuration> standardSet(const qv::Spread& spread,
+                                           const char* array,
                                            std::size_t count)
 {
     qv::VisualModel view(spread);
@@ -60,7 +62,8 @@ std::vector<qv::Configuration> standardSet(const qv::Spread& spread, const char*
     const qv::GenerationDialogModel model(view, array, spread.surfaceCableCount(), 0);
     qv::ChannelAssignment assignment;
     const qv::SelectionContext context{spread, {assignment, qv::switchAddressTable(spread), {}}};
-    std::vector<qv::Configuration> set = qv::getrestricted(view, context, model.request()).selection;
+    std::vector<qv::Configuration> set =
+        qv::getrestricted(view, context, model.request()).selection;
     set.resize(std::min(set.size(), count));
     return set;
 }
@@ -72,7 +75,8 @@ struct SetFigures {
     double resSeconds = 0.0;  // the overview's estimate, 0.5 s acquisition, 0.1 s delay, 2 stacks
 };
 
-SetFigures figuresOf(const qv::Spread& spread, const std::vector<qv::Configuration>& set,
+SetFigures figuresOf(const qv::Spread& spread,
+                     const std::vector<qv::Configuration>& set,
                      qv::ResolutionCache& cache)
 {
     qv::VisualModel view(spread);
@@ -85,7 +89,9 @@ SetFigures figuresOf(const qv::Spread& spread, const std::vector<qv::Configurati
     const std::vector<double>& positions = view.singlespears;
     const auto switchOf = [&](double position) {
         const auto at = std::find(positions.begin(), positions.end(), position);
-        return at == positions.end() ? 0 : view.spearswad[static_cast<std::size_t>(at - positions.begin())];
+        return at == positions.end()
+                   ? 0
+                   : view.spearswad[static_cast<std::size_t>(at - positions.begin())];
     };
     figures.injections =
         qv::countInjections(view.spearconfigs, switchOf, channels, twelve()).injections;
@@ -117,7 +123,8 @@ void BM_OptimisedAgainstStandardArrays(benchmark::State& state)
     state.counters["memoryMB"] = maxResidentMegabytes();
     qv::ResolutionCache cache;
     const SetFigures mine = figuresOf(spread, optimised, cache);
-    const SetFigures dipoles = figuresOf(spread, standardSet(spread, "Dipole Dipole", count), cache);
+    const SetFigures dipoles =
+        figuresOf(spread, standardSet(spread, "Dipole Dipole", count), cache);
     const SetFigures schlumberger =
         figuresOf(spread, standardSet(spread, "Schlumberger", count), cache);
     state.counters["opt_points"] = static_cast<double>(mine.size);

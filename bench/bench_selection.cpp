@@ -4,8 +4,8 @@
 
 #include "benchspreads.h"
 
-#include "generation/generationdialogmodel.h"
-#include "generation/restrictedselection.h"
+#include "design/generationdialogmodel.h"
+#include "design/restrictedselection.h"
 #include "protocol/protocolfile.h"
 #include "spread/spread.h"
 #include "switchmatrix2/channelorders.h"
@@ -41,9 +41,14 @@ void openDialog(benchmark::State& state, const char* array)
 
 void BM_OpenDialog81(benchmark::State& state)
 {
-    static const char* arrays[] = {"Wenner", "Schlumberger", "Dipole Dipole",
-                                   "Restricted Gradient", "Multiple Gradient",
-                                   "All Combinations", "Pole Dipole", "Pole Pole"};
+    static const char* arrays[] = {"Wenner",
+                                   "Schlumberger",
+                                   "Dipole Dipole",
+                                   "Restricted Gradient",
+                                   "Multiple Gradient",
+                                   "All Combinations",
+                                   "Pole Dipole",
+                                   "Pole Pole"};
     state.SetLabel(arrays[state.range(0)]);
     openDialog(state, arrays[state.range(0)]);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "design/pointremoval.h"
 #include "spread/spread.h"
 #include "view/axes.h"
 #include "view/electrodestrips.h"
@@ -54,8 +55,7 @@ struct Fixture {
         model.computeearthcoords();
         model.computebounds();
         model.computegeomfactors();
-        if (model.spearconfigs.size() != pointCount || model.singlespears.size() != 256)
-        {
+        if (model.spearconfigs.size() != pointCount || model.singlespears.size() != 256) {
             std::fprintf(stderr, "%zu points on %zu electrodes\n", model.spearconfigs.size(),
                          model.singlespears.size());
             std::abort();
@@ -111,8 +111,8 @@ void BM_RubberBandOverAll(benchmark::State& state)
     qv::PointLayer layer = qv::drawearthpoints(f.model, {.area = area});
     qv::PointSelection selection;
     for (auto _ : state) {
-        const std::optional<qv::Highlight> band =
-            selection.selectdatainrect(f.model, layer, {-10, -10}, {area.earthw + 10, area.earthh + 10});
+        const std::optional<qv::Highlight> band = selection.selectdatainrect(
+            f.model, layer, {-10, -10}, {area.earthw + 10, area.earthh + 10});
         qv::applyHighlight(layer, *band);
         benchmark::DoNotOptimize(selection.dataneighbours.size());
     }
@@ -128,13 +128,15 @@ void BM_RemoveTenThousandAndRedraw(benchmark::State& state)
     std::vector<std::size_t> order(layer.size());
     for (std::size_t n = 0; n < order.size(); ++n)
         order[n] = n;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return layer.from[a].x < layer.from[b].x; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return layer.from[a].x < layer.from[b].x;
+    });
     std::vector<qv::SelectedPoint> targets;
     for (std::size_t i = 0; i < 10000; ++i)
         targets.push_back({f.model.spearconfigs[order[i]], static_cast<int>(order[i])});
-    std::sort(targets.begin(), targets.end(),
-              [](const qv::SelectedPoint& a, const qv::SelectedPoint& b) { return a.number < b.number; });
+    std::sort(
+        targets.begin(), targets.end(),
+        [](const qv::SelectedPoint& a, const qv::SelectedPoint& b) { return a.number < b.number; });
 
     for (auto _ : state) {
         state.PauseTiming();

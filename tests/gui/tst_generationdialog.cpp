@@ -12,9 +12,9 @@
 #include <set>
 
 #include "app/guidata.h"
+#include "design/generationdialogmodel.h"
+#include "design/restrictedselection.h"
 #include "generation/geometry.h"
-#include "generation/generationdialogmodel.h"
-#include "generation/restrictedselection.h"
 #include "view/generationdialog.h"
 #include "view/labelledscale.h"
 #include "view/scaleandentry.h"
@@ -91,13 +91,13 @@ private Q_SLOTS:
                                       << "Minimal potential electrode separation (a)";
         QTest::newRow("Dipole Dipole") << "Dipole Dipole" << true << true << false << true << true
                                        << "Minimal dipole length (a)";
-        QTest::newRow("Restricted Gradient") << "Restricted Gradient" << true << true << true
-                                             << false << true
-                                             << "Minimal potential electrode separation (a)";
+        QTest::newRow("Restricted Gradient")
+            << "Restricted Gradient" << true << true << true << false << true
+            << "Minimal potential electrode separation (a)";
         QTest::newRow("Multiple Gradient") << "Multiple Gradient" << true << true << false << false
                                            << true << "Minimal electrode separation (a)";
-        QTest::newRow("All Combinations") << "All Combinations" << false << false << false << false
-                                          << true << "";
+        QTest::newRow("All Combinations")
+            << "All Combinations" << false << false << false << false << true << "";
         QTest::newRow("Pole Dipole") << "Pole Dipole" << true << true << false << false << true
                                      << "Minimal dipole length (a)";
         QTest::newRow("Pole Pole") << "Pole Pole" << true << false << false << false << false

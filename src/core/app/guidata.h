@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "common/xmltree.h"
+#include "design/injectionchannels.h"
 #include "edit/edithistory.h"
 #include "protocol/channelassignment.h"
 #include "protocol/dataset.h"
 #include "protocol/protocolfile.h"
 #include "spread/spread.h"
 #include "switchmatrix2/switchmatrix.h"
-#include "view/injectionchannels.h"
 
 namespace qv {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "view/visualmodel.h"
-
 namespace qv {
 
 BlockGrid computegrid(double baseHeight,
@@ -31,41 +29,8 @@ BlockGrid computegrid(double baseHeight,
 
 BlockGrid blockGridFor(const BlockShape& shape, double bottom, double rightEnd)
 {
-    return computegrid(shape.baseHeight,
-                       shape.baseWidth,
-                       shape.widthIncrease / 100.0,
-                       shape.heightIncrease / 100.0,
-                       0.0,
-                       bottom,
-                       rightEnd);
-}
-
-std::optional<double> blockBottomDepth(const VisualModel& view)
-{
-    std::optional<double> deepest;
-    const auto take = [&deepest](double depth) {
-        deepest = deepest ? std::max(*deepest, depth) : depth;
-    };
-    if (!view.linecomputations.empty()) {
-        for (const BaseConfiguration& base : view.linecomputations.entries())
-            take(base.depth);
-        return deepest;
-    }
-    for (const EarthCoordinate& coordinate : view.tempcoord)
-        take(coordinate[1]);
-    return deepest;
-}
-
-BlockGrid blockGridOfView(const VisualModel& view, const BlockShape& shape)
-{
-    const std::optional<double> bottom = blockBottomDepth(view);
-    if (!bottom)
-        return {};
-    double rightEnd = 0.0;
-    for (double p : view.positionsOf(view.curshow))
-        if (!isRemote(p))
-            rightEnd = std::max(rightEnd, p);
-    return blockGridFor(shape, *bottom, rightEnd);
+    return computegrid(shape.baseHeight, shape.baseWidth, shape.widthIncrease / 100.0,
+                       shape.heightIncrease / 100.0, 0.0, bottom, rightEnd);
 }
 
 bool detectinblock(std::size_t block,

@@ -10,8 +10,6 @@
 
 namespace qv {
 
-class VisualModel;
-
 // A rectangle of the pseudosection in model metres, [[left, top], [right, bottom]] with depth
 // growing downwards. Its edges belong to it, so a point on a shared edge lies in both blocks.
 struct Block {
@@ -32,11 +30,11 @@ using BlockGrid = std::vector<Block>;
 
 // The five block controls of the generation dialog.
 struct BlockShape {
-    double baseWidth = 1.0;         // w0, model metres
-    double baseHeight = 2.0;        // h0, model metres
-    double widthIncrease = 20.0;    // per metre of depth, in %
-    double heightIncrease = 20.0;   // per metre of depth, in %
-    int capacity = 1;               // points per block
+    double baseWidth = 1.0;        // w0, model metres
+    double baseHeight = 2.0;       // h0, model metres
+    double widthIncrease = 20.0;   // per metre of depth, in %
+    double heightIncrease = 20.0;  // per metre of depth, in %
+    int capacity = 1;              // points per block
 };
 
 // Rows from `top` while the row top is <= `bottom`; in a row at depth t the blocks are
@@ -54,14 +52,6 @@ BlockGrid computegrid(double baseHeight,
 // The grid of a view for the block controls: rows down to `bottom`, blocks up to the view's
 // largest electrode position.
 BlockGrid blockGridFor(const BlockShape& shape, double bottom, double rightEnd);
-
-// The grid over the current view of `view`: down to `blockBottomDepth`, across to the view's
-// largest electrode position; empty when there is no depth to reach.
-BlockGrid blockGridOfView(const VisualModel& view, const BlockShape& shape);
-
-// The depth the grid reaches down to: the deepest base configuration of the last generator run,
-// or, without one, the deepest pending earth coordinate; none when neither exists.
-std::optional<double> blockBottomDepth(const VisualModel& view);
 
 // Whether a point may go into block `block`: it lies in it and the block holds fewer than
 // `capacity` points.

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "generation/channelcapacity.h"
+#include "design/channelcapacity.h"
 #include "generation/geometry.h"
 #include "resolution/resolutioncache.h"
 #include "resolution/resolutionoptimizer.h"

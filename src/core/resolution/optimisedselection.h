@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "common/progress.h"
-#include "generation/restrictedselection.h"
+#include "design/restrictedselection.h"
 
 namespace qv {
 

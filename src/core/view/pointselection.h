@@ -7,7 +7,6 @@
 #include "common/displaylist.h"
 #include "generation/configuration.h"
 #include "protocol/dataset.h"
-#include "view/injectionchannels.h"
 #include "view/pointlayer.h"
 #include "view/showlist.h"
 
@@ -113,16 +112,5 @@ std::vector<int> shiftedPoints(const VisualModel& model, const std::vector<int>&
 // Whether b is a shifted as a whole: all four positions differ by the same amount after rounding
 // to 5 decimals (a remote electrode stays remote).
 bool isShift(const Configuration& a, const Configuration& b);
-
-// `deletedatapoints`: for each target, from the end of the list, removes the last configuration of
-// the current view equal to the target's, with its earth coordinate; absent targets are skipped.
-// Returns how many were removed. The view then needs the partial rebuild (`rebuildAfterRemoval`).
-// With `channels`, every injection that lost Rx pairs and has channels is assigned afresh.
-std::size_t deletedatapoints(VisualModel& model,
-                             const std::vector<SelectedPoint>& targets,
-                             const InjectionChannels* channels = nullptr);
-// What the partial rebuild recomputes after points were removed from the current view: bounds and
-// geometric factors (the earth coordinates left stay those of the configurations left).
-void rebuildAfterRemoval(VisualModel& model);
 
 }  // namespace qv

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include <QObject>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 
 #include "common/displaylist.h"
-#include "view/optimizedpoints.h"
+#include "design/optimizedpoints.h"
 
 namespace qv {
 class GUIdata;

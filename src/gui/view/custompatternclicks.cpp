@@ -5,10 +5,10 @@
 #include <QComboBox>
 
 #include "app/guidata.h"
+#include "design/patternclicks.h"
 #include "edit/designedit.h"
 #include "view/electrodedistancepanel.h"
 #include "view/optionframe.h"
-#include "view/patternclicks.h"
 #include "view/patterndrawing.h"
 #include "view/pointlayeritem.h"
 #include "view/viewcanvas.h"

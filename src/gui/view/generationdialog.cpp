@@ -16,9 +16,10 @@
 #include <algorithm>
 
 #include "app/guidata.h"
+#include "design/generationcommit.h"
+#include "design/restrictedselection.h"
+#include "design/viewblocks.h"
 #include "edit/designedit.h"
-#include "generation/generationcommit.h"
-#include "generation/restrictedselection.h"
 #include "resolution/optimisedselection.h"
 #include "view/dialogprogress.h"
 #include "view/labelledscale.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "design/generationdialogmodel.h"
+#include "design/restrictedselection.h"
 #include "generation/blockgrid.h"
 #include "generation/configuration.h"
-#include "generation/generationdialogmodel.h"
-#include "generation/restrictedselection.h"
 
 class DialogProgress;
 class LabelledScale;

@@ -4,8 +4,8 @@
 
 #include "app/mainwindow.h"
 #include "canvas/displaylistscene.h"
-#include "generation/datasetgeneration.h"
-#include "generation/generationdialogmodel.h"
+#include "design/datasetgeneration.h"
+#include "design/generationdialogmodel.h"
 #include "view/blockdrawing.h"
 #include "view/generationdialog.h"
 #include "view/viewcanvas.h"

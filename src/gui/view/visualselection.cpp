@@ -10,6 +10,7 @@
 
 #include "app/guidata.h"
 #include "canvas/displaylistscene.h"
+#include "design/pointremoval.h"
 #include "edit/designedit.h"
 #include "view/electrodedistancepanel.h"
 #include "view/pointlayeritem.h"

@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "../generation/selectionfixture.h"
+#include "../design/selectionfixture.h"
+#include "design/generationcommit.h"
+#include "design/optimizedpoints.h"
+#include "design/pointremoval.h"
+#include "design/restrictedselection.h"
 #include "edit/designedit.h"
 #include "edit/edithistory.h"
 #include "generation/custompattern.h"
-#include "generation/generationcommit.h"
-#include "generation/restrictedselection.h"
 #include "protocol/datasettransfer.h"
 #include "protocol/protocolfile.h"
 #include "view/configurationgroups.h"
-#include "view/optimizedpoints.h"
 #include "view/pointselection.h"
 
 using qv::Configuration;

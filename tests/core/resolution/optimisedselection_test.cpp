@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "../generation/selectionfixture.h"
-#include "generation/generationcommit.h"
-#include "generation/generationdialogmodel.h"
+#include "../design/selectionfixture.h"
+#include "channeltables.h"
+#include "design/generationcommit.h"
+#include "design/generationdialogmodel.h"
 #include "generation/geometry.h"
 #include "resolution/optimisedselection.h"
 #include "resolution/resolutioncache.h"
 #include "resolution/sectionresolution.h"
-#include "channeltables.h"
 #include "switchmatrix2/channelorders.h"
 #include "switchmatrix2/switchmatrix.h"
 
@@ -75,7 +75,8 @@ TEST(OptimisedSelection, ChoosesNewMeasurementsThatFitTheChannelsInjectionByInje
     // Committed, every pair of every injection reads on its own channel of the 8.
     qv::commitGeneration(design.view, context, request, result.selection, false);
     for (const auto& [tx, pairs] : injections) {
-        const qv::IdPair ids{static_cast<int>(tx.first / 2) + 1, static_cast<int>(tx.second / 2) + 1};
+        const qv::IdPair ids{static_cast<int>(tx.first / 2) + 1,
+                             static_cast<int>(tx.second / 2) + 1};
         EXPECT_EQ(design.channels.instrumentOf(ids), 8);
         std::set<int> used;
         for (const qv::RxPair& rx : pairs) {

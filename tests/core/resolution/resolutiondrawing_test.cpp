@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../generation/selectionfixture.h"
+#include "../design/selectionfixture.h"
 #include "resolution/resolutioncache.h"
 #include "resolution/resolutiondrawing.h"
 #include "resolution/sectionresolution.h"

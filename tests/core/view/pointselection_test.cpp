@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/numbertext.h"
+#include "design/pointremoval.h"
 #include "protocol/protocolfile.h"
 #include "switchmatrix2/channelorders.h"
 #include "switchmatrix2/channelplacement.h"

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "common/numbertext.h"
+#include "design/optimizedpoints.h"
 #include "generation/geometry.h"
 #include "protocol/protocolfile.h"
 #include "switchmatrix2/channelorders.h"
 #include "switchmatrix2/channelplacement.h"
-#include "view/optimizedpoints.h"
 #include "view/visualmodel.h"
-#include "viewprobe.h"
+#include "../view/viewprobe.h"
 
 using qv::ChannelAssignment;
 using qv::Configuration;

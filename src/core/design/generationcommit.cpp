@@ -1,9 +1,9 @@
-#include "generation/generationcommit.h"
+#include "design/generationcommit.h"
 
 #include <span>
 
+#include "design/reciprocals.h"
 #include "generation/arraygenerators.h"
-#include "generation/reciprocals.h"
 #include "view/visualmodel.h"
 
 namespace qv {

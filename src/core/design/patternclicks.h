@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "design/injectionchannels.h"
 #include "generation/custompattern.h"
-#include "view/injectionchannels.h"
 
 namespace qv {
 

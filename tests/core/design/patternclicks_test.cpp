@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "view/patternclicks.h"
+#include "design/patternclicks.h"
 #include "view/patterndrawing.h"
 #include "view/visualmodel.h"
-#include "viewprobe.h"
+#include "../view/viewprobe.h"
 
 using qv::Configuration;
 using qv::PatternClick;

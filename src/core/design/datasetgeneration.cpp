@@ -1,4 +1,4 @@
-#include "generation/datasetgeneration.h"
+#include "design/datasetgeneration.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "view/patternclicks.h"
+#include "design/patternclicks.h"
 
 #include "view/visualmodel.h"
 

@@ -1,9 +1,9 @@
-#include "generation/channelcapacity.h"
+#include "design/channelcapacity.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "generation/restrictedselection.h"
+#include "design/restrictedselection.h"
 #include "view/visualmodel.h"
 
 namespace qv {

@@ -6,11 +6,11 @@
 
 #include "common/displaylist.h"
 #include "common/progress.h"
+#include "design/injectionchannels.h"
 #include "generation/configuration.h"
 #include "protocol/channelassignment.h"
 #include "protocol/dataset.h"
 #include "switchmatrix2/optimizepoint.h"
-#include "view/injectionchannels.h"
 
 namespace qv {
 

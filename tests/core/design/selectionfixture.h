@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "common/progress.h"
+#include "design/injectionchannels.h"
 #include "protocol/channelassignment.h"
 #include "protocol/protocolfile.h"
 #include "spread/spread.h"
 #include "spreadprobe.h"
 #include "switchmatrix2/channelorders.h"
-#include "view/injectionchannels.h"
 #include "view/visualmodel.h"
 
 // A spread with its design view, as the selection tests need them.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/progress.h"
+#include "design/restrictedselection.h"
 #include "generation/blockgrid.h"
-#include "generation/restrictedselection.h"
 #include "generation/scalestate.h"
 
 namespace qv {

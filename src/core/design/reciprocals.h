@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "design/restrictedselection.h"
 #include "generation/configuration.h"
-#include "generation/restrictedselection.h"
 
 namespace qv {
 

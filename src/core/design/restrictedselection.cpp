@@ -1,4 +1,5 @@
-#include "generation/restrictedselection.h"
+#include "design/restrictedselection.h"
+#include "design/viewblocks.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,9 +9,9 @@
 #include <unordered_set>
 
 #include "common/progressshare.h"
+#include "design/channelcapacity.h"
+#include "design/datasetgeneration.h"
 #include "generation/cableentries.h"
-#include "generation/channelcapacity.h"
-#include "generation/datasetgeneration.h"
 #include "generation/depthevaluator.h"
 #include "generation/geometry.h"
 #include "spread/spread.h"

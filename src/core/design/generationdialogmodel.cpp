@@ -1,10 +1,10 @@
-#include "generation/generationdialogmodel.h"
+#include "design/generationdialogmodel.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/numbertext.h"
-#include "generation/datasetgeneration.h"
+#include "design/datasetgeneration.h"
 #include "view/visualmodel.h"
 
 namespace qv {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "design/restrictedselection.h"
 #include "generation/configuration.h"
-#include "generation/restrictedselection.h"
 
 namespace qv {
 

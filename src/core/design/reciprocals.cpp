@@ -1,10 +1,10 @@
-#include "generation/reciprocals.h"
+#include "design/reciprocals.h"
 
 #include <optional>
 #include <set>
 #include <unordered_set>
 
-#include "generation/channelcapacity.h"
+#include "design/channelcapacity.h"
 #include "spread/spread.h"
 #include "view/visualmodel.h"
 

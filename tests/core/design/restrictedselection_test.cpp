@@ -4,14 +4,14 @@
 #include <map>
 #include <set>
 
-#include "generation/generationcommit.h"
-#include "generation/geometry.h"
-#include "generation/restrictedselection.h"
 #include "channeltables.h"
+#include "design/generationcommit.h"
+#include "design/injectionchannels.h"
+#include "design/restrictedselection.h"
+#include "generation/geometry.h"
 #include "selectionfixture.h"
 #include "switchmatrix2/channelorders.h"
 #include "switchmatrix2/channelplacement.h"
-#include "view/injectionchannels.h"
 
 using qv::Configuration;
 using qv::remote;

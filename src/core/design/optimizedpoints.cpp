@@ -1,4 +1,4 @@
-#include "view/optimizedpoints.h"
+#include "design/optimizedpoints.h"
 
 #include <algorithm>
 #include <cstddef>

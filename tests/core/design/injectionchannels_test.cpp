@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "channeltables.h"
+#include "design/injectionchannels.h"
 #include "protocol/channelassignment.h"
 #include "protocol/protocolfile.h"
 #include "selectionfixture.h"
 #include "switchmatrix2/channelorders.h"
-#include "view/injectionchannels.h"
 
 using qv::IdPair;
 using qvtest::tables;

@@ -1,4 +1,4 @@
-#include "view/injectionchannels.h"
+#include "design/injectionchannels.h"
 
 #include <algorithm>
 #include <map>

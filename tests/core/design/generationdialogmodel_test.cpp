@@ -4,8 +4,8 @@
 
 #include "common/numbertext.h"
 
-#include "generation/datasetgeneration.h"
-#include "generation/generationdialogmodel.h"
+#include "design/datasetgeneration.h"
+#include "design/generationdialogmodel.h"
 #include "generation/scalestate.h"
 #include "selectionfixture.h"
 
@@ -60,12 +60,9 @@ TEST(SliderLimits, LargestSeparationsFollowTheArray)
     };
     const std::vector<Case> cases{
         {"Schlumberger", 64, 2, 21, 16},  // ceil(61 / 4)
-        {"Restricted Gradient", 64, 1, 21, 31},
-        {"Dipole Dipole", 64, 3, 21, 19},
-        {"Pole Dipole", 64, 2, 31, 31},
-        {"Pole Pole", 64, 1, 63, std::nullopt},
-        {"Wenner", 10, 1, 3, std::nullopt},
-        {"Multiple Gradient", 64, 1, 21, std::nullopt},
+        {"Restricted Gradient", 64, 1, 21, 31}, {"Dipole Dipole", 64, 3, 21, 19},
+        {"Pole Dipole", 64, 2, 31, 31},         {"Pole Pole", 64, 1, 63, std::nullopt},
+        {"Wenner", 10, 1, 3, std::nullopt},     {"Multiple Gradient", 64, 1, 21, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.array);
@@ -181,21 +178,20 @@ TEST(GenerationDialog, SlidersBoundEachOther)
 TEST(GenerationDialog, EveryChangeForgetsTheShownSelection)
 {
     DesignView design(qvtest::addressedLine(16, 2));
-    const std::vector<std::pair<const char*, std::function<void(GenerationDialogModel&)>>>
-        changes{
-            {"cable", [](auto& m) { m.setUseCable(1, false); }},
-            {"bottom threshold", [](auto& m) { m.setBottomThreshold(3); }},
-            {"top threshold", [](auto& m) { m.setTopThreshold(30); }},
-            {"minimal a", [](auto& m) { m.setMinA(2); }},
-            {"maximal n", [](auto& m) { m.setMaxN(3); }},
-            {"dipole shift", [](auto& m) { m.setMaxS(1); }},
-            {"blocks", [](auto& m) { m.setLimitBlocks(true); }},
-            {"existing pairs", [](auto& m) { m.setExistingTxOnly(true); }},
-            {"base width", [](auto& m) { m.setBaseWidth(2.5); }},
-            {"height increase", [](auto& m) { m.setHeightIncrease(40); }},
-            {"capacity", [](auto& m) { m.setCapacity(4); }},
-            {"channels", [](auto& m) { m.setChanneltype(8); }},
-        };
+    const std::vector<std::pair<const char*, std::function<void(GenerationDialogModel&)>>> changes{
+        {"cable", [](auto& m) { m.setUseCable(1, false); }},
+        {"bottom threshold", [](auto& m) { m.setBottomThreshold(3); }},
+        {"top threshold", [](auto& m) { m.setTopThreshold(30); }},
+        {"minimal a", [](auto& m) { m.setMinA(2); }},
+        {"maximal n", [](auto& m) { m.setMaxN(3); }},
+        {"dipole shift", [](auto& m) { m.setMaxS(1); }},
+        {"blocks", [](auto& m) { m.setLimitBlocks(true); }},
+        {"existing pairs", [](auto& m) { m.setExistingTxOnly(true); }},
+        {"base width", [](auto& m) { m.setBaseWidth(2.5); }},
+        {"height increase", [](auto& m) { m.setHeightIncrease(40); }},
+        {"capacity", [](auto& m) { m.setCapacity(4); }},
+        {"channels", [](auto& m) { m.setChanneltype(8); }},
+    };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         GenerationDialogModel model = opened(design, "Dipole Dipole");

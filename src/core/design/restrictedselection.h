@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "common/progress.h"
+#include "design/injectionchannels.h"
 #include "generation/arraygenerators.h"
 #include "generation/blockgrid.h"
 #include "generation/configuration.h"
 #include "protocol/dataset.h"
 #include "switchmatrix2/switchmatrix.h"
-#include "view/injectionchannels.h"
 
 namespace qv {
 
