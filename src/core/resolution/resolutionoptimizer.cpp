@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <numeric>
 #include <optional>
-#include <queue>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "common/progressshare.h"
 #include "resolution/resolutionmatrix.h"
@@ -18,10 +17,13 @@ namespace {
 
 // Columns of V worked on between two looks at the stop request.
 constexpr Eigen::Index columnBlock = 128;
-// Injections whose gains are computed between two looks at the stop request.
-constexpr int injectionsBetweenPolls = 16;
+// Injections brought up to date between two looks at the stop request.
+constexpr std::uint32_t injectionsBetweenPolls = 16;
 // Candidates grouped between two looks at the stop request.
 constexpr std::size_t candidatesBetweenPolls = 1 << 16;
+// The most memory the record of the updates takes; a search longer than that many steps computes
+// the gains of an injection left behind further anew.
+constexpr std::size_t historyBytes = std::size_t{256} << 20;
 
 // The setup (the inverse for the base set, the first gains) counts 2 × 50 progress units.
 constexpr int halfSetupUnits = 50;
@@ -38,16 +40,13 @@ Key unorderedPair(int a, int b)
     return orderedPair(std::min(a, b), std::max(a, b));
 }
 
-std::uint64_t measurementKey(Key current, Key potential)
-{
-    return (static_cast<std::uint64_t>(current) << 32) | potential;
-}
-
 // The candidates of one injection (one ordered current pair). With
 //   a_x = V(C1, x) - V(C2, x),   h_x = J(C1, x) - J(C2, x)
 // for each potential electrode x (zero for a remote one), a candidate with potential electrodes
-// P1, P2 and scale k = 1 / (4π ΔG) has u = k (a_P1 - a_P2) and g = k (h_P1 - h_P2), so the gains
-// of all of them come from the two small Gram matrices AᵀWA and HᵀA.
+// P1, P2 and scale k = 1 / (4π ΔG) has u = k (a_P1 - a_P2) and g = k (h_P1 - h_P2). Its gain is
+//   λ k² w(u) / (1 + k² c(u)),  w = (a_P1 - a_P2)ᵀ W (a_P1 - a_P2),  c = (h_P1 - h_P2)ᵀ (a_P1 -
+//   a_P2),
+// and the injection keeps w and c of every candidate as they were after `fresh` steps.
 struct Injection {
     int c1 = -1;
     int c2 = -1;
@@ -55,30 +54,49 @@ struct Injection {
     std::vector<std::uint32_t> candidates;  // indices into the candidate list
     std::vector<std::array<int, 2>> slots;  // per candidate: P1, P2 as places in `electrodes`
     std::vector<double> scales;             // per candidate: k
+    std::vector<double> weighted;           // per candidate: w
+    std::vector<double> crossed;            // per candidate: c
+    std::vector<char> dead;                 // per candidate: taken (in either role) or refused
+    std::size_t fresh = 0;
+    bool closed = false;
 };
 
-struct Entry {
-    double gain;
-    std::uint32_t injection;
-};
+// The best candidate of a pick: the greatest gain, among equal gains the earlier injection and
+// the earlier candidate in it.
+struct Best {
+    double gain = 0.0;
+    std::uint32_t injection = 0;
+    std::size_t place = 0;  // in the injection
+    bool found = false;
 
-// The greatest gain first; among equal gains the earlier injection.
-struct EntryOrder {
-    bool operator()(const Entry& a, const Entry& b) const
+    void offer(double g, std::uint32_t index, std::size_t at)
     {
-        return a.gain < b.gain || (a.gain == b.gain && a.injection > b.injection);
+        if (g > gain) {
+            gain = g;
+            injection = index;
+            place = at;
+            found = true;
+        }
     }
 };
 
-using Heap = std::priority_queue<Entry, std::vector<Entry>, EntryOrder>;
-
+// The search keeps V = (GᵀG + λI)⁻¹ J and, for each configuration taken, what it changes in the
+// kept w and c of every candidate. Taking g with u = A⁻¹g, d = 1 + gᵀu, b = Jᵀu, s = uᵀWu and
+// q = VᵀWu turns A⁻¹ into A⁻¹ - u uᵀ / d, so for a candidate of pair vector e (G = Jᵉ):
+//   w ← w - 2 (eᵀb)(eᵀq') / d,  q' = q - s b / (2d),       c ← c - (eᵀb)² / d.
+// An injection left behind by r steps takes these r changes in one pass, or is computed afresh
+// from V when that is cheaper.
 class Search {
 public:
-    Search(const LineResolution& line, Progress* progress)
+    Search(const LineResolution& line, std::size_t steps, Progress* progress)
         : line_(line), progress_(progress), j_(line.table().integrals()), lambda_(line.lambda())
     {
         const Eigen::VectorXd& comprehensive = line.comprehensiveResolution();
         weights_ = comprehensive.unaryExpr([](double r) { return r > 0.0 ? 1.0 / r : 0.0; });
+        const auto pairs = static_cast<std::size_t>(j_.cols());
+        const std::size_t most = std::max<std::size_t>(
+            1, historyBytes / (2 * sizeof(double) * std::max<std::size_t>(pairs, 1)));
+        historyRows_ = static_cast<Eigen::Index>(std::clamp<std::size_t>(steps, 1, most));
     }
 
     bool stopRequested() { return progress_ && progress_->stopRequested(); }
@@ -104,53 +122,35 @@ public:
             v_.middleCols(c, width) = factor.solve(j_.middleCols(c, width));
             steps.step();
         }
+        qHistory_.resize(historyRows_, j_.cols());
+        bHistory_.resize(historyRows_, j_.cols());
+        inverseD_.resize(historyRows_);
         return true;
     }
 
-    // The gains of the injection's candidates now, into `gains` by candidate index (only those
-    // for which `alive` holds).
-    template <class Alive>
-    void injectionGains(const Injection& injection, std::vector<double>& gains, Alive alive)
+    // w and c of the injection's live candidates computed from V.
+    void renew(Injection& injection)
     {
-        const PairTable& table = line_.table();
-        const auto count = static_cast<Eigen::Index>(injection.electrodes.size());
-        a_.resize(j_.rows(), count);
-        h_.resize(j_.rows(), count);
-        for (Eigen::Index x = 0; x < count; ++x) {
-            const int electrode = injection.electrodes[static_cast<std::size_t>(x)];
-            a_.col(x).setZero();
-            h_.col(x).setZero();
-            if (electrode < 0)
-                continue;
-            if (injection.c1 >= 0 && injection.c1 != electrode) {
-                const int pair = table.pairIndex(injection.c1, electrode);
-                a_.col(x) += v_.col(pair);
-                h_.col(x) += j_.col(pair);
-            }
-            if (injection.c2 >= 0 && injection.c2 != electrode) {
-                const int pair = table.pairIndex(injection.c2, electrode);
-                a_.col(x) -= v_.col(pair);
-                h_.col(x) -= j_.col(pair);
-            }
-        }
-        // Both Gram matrices are symmetric (HᵀA = Sᵀ JᵀA⁻¹J S): their lower halves suffice.
-        weighted_ = weights_.cwiseSqrt().asDiagonal() * a_;
-        gram_.setZero(count, count);
-        gram_.selfadjointView<Eigen::Lower>().rankUpdate(weighted_.transpose());
-        cross_.resize(count, count);
-        cross_.triangularView<Eigen::Lower>() = h_.transpose() * a_;
-        for (std::size_t i = 0; i < injection.candidates.size(); ++i) {
-            const std::uint32_t candidate = injection.candidates[i];
-            if (!alive(candidate))
-                continue;
-            const auto [p1, p2] = injection.slots[i];
-            const double k2 = injection.scales[i] * injection.scales[i];
-            const auto low = std::min(p1, p2);
-            const auto high = std::max(p1, p2);
-            const double numerator = gram_(p1, p1) - 2.0 * gram_(high, low) + gram_(p2, p2);
-            const double crossed = cross_(p1, p1) - 2.0 * cross_(high, low) + cross_(p2, p2);
-            gains[candidate] = k2 == 0.0 ? 0.0 : lambda_ * k2 * numerator / (1.0 + k2 * crossed);
-        }
+        compute(injection);
+        injection.fresh = steps_;
+    }
+
+    // Brings w and c of the injection's live candidates up to the present step.
+    void update(Injection& injection)
+    {
+        const std::size_t behind = steps_ - injection.fresh;
+        if (behind == 0)
+            return;
+        const std::size_t m = injection.electrodes.size();
+        const std::size_t alive =
+            static_cast<std::size_t>(std::count(injection.dead.begin(), injection.dead.end(), 0));
+        const double replay = static_cast<double>(behind) * static_cast<double>(4 * m + 10 * alive);
+        const double anew = static_cast<double>(j_.rows()) * static_cast<double>(m * m) / 2.0;
+        if (behind > static_cast<std::size_t>(historyRows_) || replay > anew)
+            compute(injection);
+        else
+            replayOn(injection, behind);
+        injection.fresh = steps_;
     }
 
     // The gain of one candidate now, computed directly; leaves u of it for `take`.
@@ -171,25 +171,151 @@ public:
         return lambda_ * (weights_.array() * u_.array().square()).sum() / denominator_;
     }
 
-    // The rank-one update of V = A⁻¹J for the candidate of the last `gain`:
-    // A⁻¹ becomes A⁻¹ - u uᵀ / (1 + gᵀu).
+    // The rank-one update of V = A⁻¹J for the candidate of the last `gain`, A⁻¹ becoming
+    // A⁻¹ - u uᵀ / (1 + gᵀu), and its record for the injections behind.
     void take()
     {
         const Eigen::VectorXd b = j_.transpose() * u_;
+        const Eigen::VectorXd weighted = weights_.cwiseProduct(u_);
+        const double s = u_.dot(weighted);
+        const Eigen::Index row =
+            static_cast<Eigen::Index>(steps_ % static_cast<std::size_t>(historyRows_));
+        qHistory_.row(row).noalias() = (v_.transpose() * weighted).transpose();
+        qHistory_.row(row) -= (s / (2.0 * denominator_)) * b.transpose();
+        bHistory_.row(row) = b.transpose();
+        inverseD_(row) = 1.0 / denominator_;
         v_.noalias() -= (u_ / denominator_) * b.transpose();
+        ++steps_;
+    }
+
+    double gainOf(const Injection& injection, std::size_t place) const
+    {
+        const double k2 = injection.scales[place] * injection.scales[place];
+        if (k2 == 0.0)
+            return 0.0;
+        return lambda_ * k2 * injection.weighted[place] / (1.0 + k2 * injection.crossed[place]);
     }
 
 private:
+    // The pair columns of a potential electrode against the two current electrodes: -1 for none.
+    std::array<int, 2> pairsOf(const Injection& injection, int electrode) const
+    {
+        const PairTable& table = line_.table();
+        std::array<int, 2> pairs{-1, -1};
+        if (electrode < 0)
+            return pairs;
+        if (injection.c1 >= 0 && injection.c1 != electrode)
+            pairs[0] = table.pairIndex(injection.c1, electrode);
+        if (injection.c2 >= 0 && injection.c2 != electrode)
+            pairs[1] = table.pairIndex(injection.c2, electrode);
+        return pairs;
+    }
+
+    // w and c of every live candidate from V, through the two small Gram matrices AᵀWA and HᵀA.
+    void compute(Injection& injection)
+    {
+        const auto count = static_cast<Eigen::Index>(injection.electrodes.size());
+        a_.resize(j_.rows(), count);
+        h_.resize(j_.rows(), count);
+        for (Eigen::Index x = 0; x < count; ++x) {
+            const auto [first, second] =
+                pairsOf(injection, injection.electrodes[static_cast<std::size_t>(x)]);
+            a_.col(x).setZero();
+            h_.col(x).setZero();
+            if (first >= 0) {
+                a_.col(x) += v_.col(first);
+                h_.col(x) += j_.col(first);
+            }
+            if (second >= 0) {
+                a_.col(x) -= v_.col(second);
+                h_.col(x) -= j_.col(second);
+            }
+        }
+        // Both Gram matrices are symmetric (HᵀA = Sᵀ JᵀA⁻¹J S): their lower halves suffice.
+        weightedA_ = weights_.cwiseSqrt().asDiagonal() * a_;
+        gram_.setZero(count, count);
+        gram_.selfadjointView<Eigen::Lower>().rankUpdate(weightedA_.transpose());
+        cross_.resize(count, count);
+        cross_.triangularView<Eigen::Lower>() = h_.transpose() * a_;
+        for (std::size_t i = 0; i < injection.candidates.size(); ++i) {
+            if (injection.dead[i])
+                continue;
+            const auto [p1, p2] = injection.slots[i];
+            const auto low = std::min(p1, p2);
+            const auto high = std::max(p1, p2);
+            injection.weighted[i] = gram_(p1, p1) - 2.0 * gram_(high, low) + gram_(p2, p2);
+            injection.crossed[i] = cross_(p1, p1) - 2.0 * cross_(high, low) + cross_(p2, p2);
+        }
+    }
+
+    // The last `behind` steps on w and c of every live candidate.
+    void replayOn(Injection& injection, std::size_t behind)
+    {
+        const std::size_t m = injection.electrodes.size();
+        const std::size_t r = behind;
+        // Per potential electrode x and step: eᵀq' and eᵀb for its column pair, d⁻¹ eᵀb.
+        stepQ_.resize(m * r);
+        stepB_.resize(m * r);
+        stepBd_.resize(m * r);
+        const std::size_t rows = static_cast<std::size_t>(historyRows_);
+        for (std::size_t x = 0; x < m; ++x) {
+            const auto [first, second] = pairsOf(injection, injection.electrodes[x]);
+            for (std::size_t l = 0; l < r; ++l) {
+                const auto row = static_cast<Eigen::Index>((injection.fresh + l) % rows);
+                double q = 0.0;
+                double b = 0.0;
+                if (first >= 0) {
+                    q += qHistory_(row, first);
+                    b += bHistory_(row, first);
+                }
+                if (second >= 0) {
+                    q -= qHistory_(row, second);
+                    b -= bHistory_(row, second);
+                }
+                stepQ_[x * r + l] = q;
+                stepB_[x * r + l] = b;
+                stepBd_[x * r + l] = b * inverseD_(row);
+            }
+        }
+        for (std::size_t i = 0; i < injection.candidates.size(); ++i) {
+            if (injection.dead[i])
+                continue;
+            const auto [p1, p2] = injection.slots[i];
+            const double* q1 = stepQ_.data() + static_cast<std::size_t>(p1) * r;
+            const double* q2 = stepQ_.data() + static_cast<std::size_t>(p2) * r;
+            const double* b1 = stepB_.data() + static_cast<std::size_t>(p1) * r;
+            const double* b2 = stepB_.data() + static_cast<std::size_t>(p2) * r;
+            const double* e1 = stepBd_.data() + static_cast<std::size_t>(p1) * r;
+            const double* e2 = stepBd_.data() + static_cast<std::size_t>(p2) * r;
+            double w = 0.0;
+            double c = 0.0;
+            for (std::size_t l = 0; l < r; ++l) {
+                const double e = e1[l] - e2[l];
+                w += (q1[l] - q2[l]) * e;
+                c += (b1[l] - b2[l]) * e;
+            }
+            injection.weighted[i] -= 2.0 * w;
+            injection.crossed[i] -= c;
+        }
+    }
+
     const LineResolution& line_;
     Progress* progress_;
     const Eigen::MatrixXd& j_;
     double lambda_;
     Eigen::VectorXd weights_;
     Eigen::MatrixXd v_;
-    Eigen::MatrixXd a_, h_, weighted_, gram_, cross_;
+    Eigen::MatrixXd a_, h_, weightedA_, gram_, cross_;
     Eigen::VectorXd u_;
     Eigen::VectorXd g_;
     double denominator_ = 1.0;
+    std::size_t steps_ = 0;
+    // q' and b of the last steps, one row each (step k in row k mod the rows), and 1 / d.
+    Eigen::Index historyRows_ = 1;
+    Eigen::MatrixXd qHistory_;
+    Eigen::MatrixXd bHistory_;
+    Eigen::VectorXd inverseD_;
+    std::vector<double> stepQ_, stepB_, stepBd_;
 };
 
 double scaleOf(const PairTable& table, const Quadrupole& q)
@@ -224,7 +350,7 @@ std::optional<std::vector<Injection>> injectionsOf(const PairTable& table,
         const auto [found, added] = place.try_emplace(
             orderedPair(q.c1, q.c2), static_cast<std::uint32_t>(injections.size()));
         if (added)
-            injections.push_back({q.c1, q.c2, {}, {}, {}, {}});
+            injections.push_back({.c1 = q.c1, .c2 = q.c2});
         Injection& injection = injections[found->second];
         const auto slotOf = [&](int electrode) {
             const auto at =
@@ -237,6 +363,12 @@ std::optional<std::vector<Injection>> injectionsOf(const PairTable& table,
         injection.candidates.push_back(static_cast<std::uint32_t>(i));
         injection.slots.push_back({slotOf(q.p1), slotOf(q.p2)});
         injection.scales.push_back(scaleOf(table, q));
+    }
+    for (Injection& injection : injections) {
+        const std::size_t count = injection.candidates.size();
+        injection.weighted.assign(count, 0.0);
+        injection.crossed.assign(count, 0.0);
+        injection.dead.assign(count, 0);
     }
     return injections;
 }
@@ -258,128 +390,102 @@ OptimizedSet optimizeResolution(const LineResolution& line,
     OptimizedSet result;
     if (line.empty() || candidates.empty() || request.count == 0)
         return result;
-    Search search(line, progress);
+    Search search(line, request.count, progress);
     if (!search.start(base)) {
         result.stopped = true;
         return result;
     }
-    const std::optional<std::vector<Injection>> grouped =
+    std::optional<std::vector<Injection>> grouped =
         injectionsOf(line.table(), candidates, progress);
     if (!grouped) {
         result.stopped = true;
         return result;
     }
-    const std::vector<Injection>& injections = *grouped;
-
-    // Measurements already there, in either role of their pairs.
-    std::unordered_set<std::uint64_t> taken;
-    const auto markTaken = [&](const Quadrupole& q) {
-        const Key current = unorderedPair(q.c1, q.c2);
-        const Key potential = unorderedPair(q.p1, q.p2);
-        taken.insert(measurementKey(current, potential));
-        taken.insert(measurementKey(potential, current));
-    };
-    for (const Quadrupole& q : base)
-        markTaken(q);
-    std::vector<bool> refused(candidates.size(), false);
-    const auto alive = [&](std::uint32_t candidate) {
-        const Quadrupole& q = candidates[candidate];
-        return !refused[candidate]
-               && !taken.contains(
-                   measurementKey(unorderedPair(q.c1, q.c2), unorderedPair(q.p1, q.p2)));
-    };
-
-    std::vector<double> gains(candidates.size(), 0.0);
-    // The best alive candidate of an injection by the gains known; none when it has none left.
-    const auto bestOf = [&](std::uint32_t index) -> std::optional<std::uint32_t> {
-        std::optional<std::uint32_t> best;
-        for (std::uint32_t candidate : injections[index].candidates)
-            if (alive(candidate) && gains[candidate] > 0.0
-                && (!best || gains[candidate] > gains[*best]))
-                best = candidate;
-        return best;
-    };
-    const auto refresh = [&](std::uint32_t index) {
-        search.injectionGains(injections[index], gains, alive);
-        const std::optional<std::uint32_t> best = bestOf(index);
-        return best ? gains[*best] : 0.0;
-    };
-
-    // The first gains of every injection; each injection's best is its bound from now on.
-    std::vector<Entry> entries;
-    entries.reserve(injections.size());
-    SpreadProgress steps(progress, halfSetupUnits, injections.size());
-    for (std::uint32_t index = 0; index < injections.size(); ++index) {
-        search.advance(0);
-        if (search.stopRequested()) {
-            result.stopped = true;
-            return result;
-        }
-        entries.push_back({refresh(index), index});
-        steps.step();
-    }
-    Heap global(EntryOrder{}, std::move(entries));
-
-    const bool limited = request.capacity > 0;
+    std::vector<Injection>& injections = *grouped;
     std::unordered_map<Key, std::uint32_t> injectionOf;
     for (std::uint32_t index = 0; index < injections.size(); ++index)
         injectionOf.emplace(orderedPair(injections[index].c1, injections[index].c2), index);
-    std::unordered_map<Key, int> pairsOf;  // Rx pairs of each injection
-    std::unordered_set<std::uint32_t> closed;
-    std::unordered_set<std::uint32_t> open;
-    Heap filling;
-    const auto openInjection = [&](std::uint32_t index) {
-        open.insert(index);
-        filling.push({refresh(index), index});
+
+    // A measurement there already, in either role of its pairs, leaves its candidates out.
+    const auto markTaken = [&](const Quadrupole& q) {
+        const auto drop = [&](int a, int b, Key potential) {
+            for (const Key key : {orderedPair(a, b), orderedPair(b, a)}) {
+                const auto found = injectionOf.find(key);
+                if (found == injectionOf.end())
+                    continue;
+                Injection& injection = injections[found->second];
+                for (std::size_t i = 0; i < injection.candidates.size(); ++i) {
+                    const Quadrupole& other = candidates[injection.candidates[i]];
+                    if (unorderedPair(other.p1, other.p2) == potential)
+                        injection.dead[i] = 1;
+                }
+                if (a == b)
+                    break;
+            }
+        };
+        drop(q.c1, q.c2, unorderedPair(q.p1, q.p2));
+        drop(q.p1, q.p2, unorderedPair(q.c1, q.c2));
     };
+    for (const Quadrupole& q : base)
+        markTaken(q);
+
+    // The first gains of every injection.
+    {
+        SpreadProgress steps(progress, halfSetupUnits, injections.size());
+        for (Injection& injection : injections) {
+            search.advance(0);
+            if (search.stopRequested()) {
+                result.stopped = true;
+                return result;
+            }
+            search.renew(injection);
+            steps.step();
+        }
+    }
+
+    const bool limited = request.capacity > 0;
+    std::unordered_map<Key, int> pairsOf;  // Rx pairs of each injection
+    std::vector<std::uint32_t> open;       // rising
     if (limited) {
         for (const Quadrupole& q : base)
             ++pairsOf[orderedPair(q.c1, q.c2)];
-        std::vector<std::uint32_t> started;
         for (const auto& [key, count] : pairsOf) {
             const auto found = injectionOf.find(key);
             if (found == injectionOf.end())
                 continue;
             if (count >= request.capacity)
-                closed.insert(found->second);
+                injections[found->second].closed = true;
             else
-                started.push_back(found->second);
+                open.push_back(found->second);
         }
-        std::sort(started.begin(), started.end());
-        for (std::uint32_t index : started)
-            openInjection(index);
+        std::sort(open.begin(), open.end());
     }
 
     bool stopped = false;
-    int refreshed = 0;
-    // The lazy pick: an injection whose fresh best gain is still (within the slack) at least the
-    // bound of every other injection holds the candidate to take.
-    const auto pick = [&](Heap& heap, bool fromOpen) -> std::optional<std::uint32_t> {
-        while (!heap.empty()) {
-            const Entry top = heap.top();
-            heap.pop();
-            if (fromOpen ? !open.contains(top.injection)
-                         : (closed.contains(top.injection) || open.contains(top.injection)))
+    // The best live candidate of the injections given, every gain brought up to date.
+    const auto pick = [&](const std::vector<std::uint32_t>& indices) -> Best {
+        Best best;
+        std::uint32_t done = 0;
+        for (const std::uint32_t index : indices) {
+            Injection& injection = injections[index];
+            if (injection.closed)
                 continue;
-            // A long lazy walk still lets the window serve its events and see "Stop".
-            if (++refreshed % injectionsBetweenPolls == 0) {
+            if (++done % injectionsBetweenPolls == 0) {
                 search.advance(0);
                 if (search.stopRequested()) {
                     stopped = true;
-                    return std::nullopt;
+                    return {};
                 }
             }
-            const double now = refresh(top.injection);
-            if (!(now > 0.0))
-                continue;
-            if (heap.empty() || now >= (1.0 - request.slack) * heap.top().gain) {
-                heap.push({now, top.injection});
-                return top.injection;
-            }
-            heap.push({now, top.injection});
+            search.update(injection);
+            for (std::size_t i = 0; i < injection.candidates.size(); ++i)
+                if (!injection.dead[i])
+                    best.offer(search.gainOf(injection, i), index, i);
         }
-        return std::nullopt;
+        return best;
     };
+    std::vector<std::uint32_t> everyInjection(injections.size());
+    std::iota(everyInjection.begin(), everyInjection.end(), 0u);
 
     while (result.chosen.size() < request.count) {
         if (search.stopRequested()) {
@@ -387,23 +493,22 @@ OptimizedSet optimizeResolution(const LineResolution& line,
             break;
         }
         const bool fromOpen = limited && !open.empty();
-        const std::optional<std::uint32_t> injection = pick(fromOpen ? filling : global, fromOpen);
+        const Best best = pick(fromOpen ? open : everyInjection);
         if (stopped)
             break;
-        if (!injection) {
+        if (!best.found) {
             if (!fromOpen)
                 break;
             // Nothing more fits the open injections: they are done.
-            closed.insert(open.begin(), open.end());
+            for (const std::uint32_t index : open)
+                injections[index].closed = true;
             open.clear();
             continue;
         }
-        const std::optional<std::uint32_t> best = bestOf(*injection);
-        if (!best)
-            continue;
-        const std::uint32_t candidate = *best;
+        Injection& injection = injections[best.injection];
+        const std::uint32_t candidate = injection.candidates[best.place];
         if (fit && !fit(candidate)) {
-            refused[candidate] = true;
+            injection.dead[best.place] = 1;
             continue;
         }
         const Quadrupole& q = candidates[candidate];
@@ -415,11 +520,14 @@ OptimizedSet optimizeResolution(const LineResolution& line,
         search.advance(1);
         if (limited) {
             const int count = ++pairsOf[orderedPair(q.c1, q.c2)];
+            const auto at = std::lower_bound(open.begin(), open.end(), best.injection);
+            const bool isOpen = at != open.end() && *at == best.injection;
             if (count >= request.capacity) {
-                open.erase(*injection);
-                closed.insert(*injection);
-            } else if (!open.contains(*injection)) {
-                openInjection(*injection);
+                injection.closed = true;
+                if (isOpen)
+                    open.erase(at);
+            } else if (!isOpen) {
+                open.insert(at, best.injection);
             }
         }
     }

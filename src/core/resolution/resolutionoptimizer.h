@@ -13,9 +13,6 @@ struct ResolutionOptimizerRequest {
     std::size_t count = 0;  // configurations to add
     // Rx pairs one injection can read (the receiver channels); 0 for no limit.
     int capacity = 0;
-    // A candidate is taken once its fresh gain is within this share of the best gain any other
-    // candidate may still have; 0 takes the very best at every step.
-    double slack = 0.02;
 };
 
 // Asked once for a candidate the search is about to take: whether its injection can take its Rx
@@ -36,16 +33,16 @@ int resolutionSearchUnits(std::size_t count);
 // already), takes at each step the candidate whose addition raises the resolution most, each
 // cell's gain weighted by 1 / (the comprehensive set's resolution of that cell):
 //   gain(g) = λ Σ_j (u_j)² / R_jj(comprehensive) / (1 + gᵀu),  u = (GᵀG + λI)⁻¹ g,
-// which is the weighted sum of the increases of the diagonal of R and never negative. The inverse
-// follows each taken configuration by a rank-one update. Candidates are picked lazily: a gain
-// computed earlier bounds the present one from above, so only candidates whose old gain could
-// still win are computed anew. A candidate whose Tx and Rx pairs are those of a taken or base
-// configuration (in either role) is left out.
+// which is the weighted sum of the increases of the diagonal of R and never negative. The gains
+// of all candidates are kept up to date: each taken configuration is a rank-one update of the
+// inverse, which reaches the gains through two short vectors over the electrode pairs. A
+// candidate whose Tx and Rx pairs are those of a taken or base configuration (in either role) is
+// left out.
 //
 // With a capacity, injections are filled before new ones are opened: while an injection has
 // room, the search takes only candidates of the open injections; an injection closes when it is
-// full or nothing more fits it. Ties are broken by the candidates' order, so the result is the
-// same on every run.
+// full or nothing more fits it. Ties go to the earlier candidate, so the result is the same on
+// every run.
 OptimizedSet optimizeResolution(const LineResolution& line,
                                 const std::vector<Quadrupole>& base,
                                 const std::vector<Quadrupole>& candidates,

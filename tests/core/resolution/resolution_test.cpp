@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,6 +163,66 @@ TEST_F(LineResolutionTest, EachGainIsTheIncreaseOfTheWeightedResolutionAndNeverN
         best = std::max(best, weightedResolution(resolution(), trial) - start);
     }
     EXPECT_NEAR(set.gains.front(), best, 1e-9);
+}
+
+// Over a long search the gains of the candidates are kept up to date step by step: every
+// configuration taken is the best of the candidates left that it may take, each gain computed
+// afresh from a dense inverse (gains rise as well as fall from step to step, so an old gain
+// bounds nothing). With a capacity, the search fills the injection it opened first and then
+// chooses among all injections with room, whose gains stayed behind for several steps.
+TEST_F(LineResolutionTest, EveryStepTakesTheBestCandidateLeft)
+{
+    const std::vector<Quadrupole> candidates = qv::allCombinations(10);
+    const qv::PairTable& table = resolution().table();
+    const double lambda = resolution().lambda();
+    const Eigen::ArrayXd weights = resolution().comprehensiveResolution().array().inverse();
+    using Pair = std::array<int, 2>;
+    const auto unordered = [](int a, int b) { return Pair{std::min(a, b), std::max(a, b)}; };
+    for (const int capacity : {0, 4}) {
+        const std::size_t count = 150;
+        const qv::OptimizedSet set = qv::optimizeResolution(resolution(), {}, candidates,
+                                                            {.count = count, .capacity = capacity});
+        ASSERT_EQ(set.chosen.size(), count);
+        std::vector<Quadrupole> chosen;
+        std::set<std::pair<Pair, Pair>> measured;
+        std::map<Pair, int> rxPairs;  // per ordered current pair
+        std::optional<Pair> open;
+        for (std::size_t k = 0; k < count; ++k) {
+            Eigen::MatrixXd damped = qv::normalMatrix(table, chosen);
+            damped.diagonal().array() += lambda;
+            const Eigen::MatrixXd inverse = damped.inverse();
+            const auto allowed = [&](const Quadrupole& q, bool onlyOpen) {
+                const Pair current{q.c1, q.c2};
+                if (measured.contains({unordered(q.c1, q.c2), unordered(q.p1, q.p2)}))
+                    return false;
+                if (capacity == 0)
+                    return true;
+                return onlyOpen ? current == open : rxPairs[current] < capacity;
+            };
+            const bool fromOpen =
+                open && std::any_of(candidates.begin(), candidates.end(), [&](const Quadrupole& q) {
+                    return allowed(q, true);
+                });
+            double best = 0.0;
+            for (const Quadrupole& q : candidates) {
+                if (!allowed(q, fromOpen))
+                    continue;
+                const Eigen::VectorXd g = table.sensitivity(q);
+                const Eigen::VectorXd u = inverse * g;
+                best = std::max(best,
+                                lambda * (weights * u.array().square()).sum() / (1.0 + g.dot(u)));
+            }
+            const Quadrupole& q = candidates[set.chosen[k]];
+            EXPECT_TRUE(allowed(q, fromOpen)) << "step " << k << " capacity " << capacity;
+            EXPECT_NEAR(set.gains[k], best, 1e-9 * best)
+                << "step " << k << " capacity " << capacity;
+            chosen.push_back(q);
+            measured.insert({unordered(q.c1, q.c2), unordered(q.p1, q.p2)});
+            measured.insert({unordered(q.p1, q.p2), unordered(q.c1, q.c2)});
+            const Pair current{q.c1, q.c2};
+            open = ++rxPairs[current] < capacity ? std::optional<Pair>(current) : std::nullopt;
+        }
+    }
 }
 
 TEST_F(LineResolutionTest, SearchIsDeterministicAndTakesNoMeasurementTwice)
