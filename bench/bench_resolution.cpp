@@ -1,7 +1,8 @@
-// Optimised sets against standard arrays of the same size: the mean relative resolution of each,
-// the current injections each needs on a 12-channel instrument and the run time the overview
-// estimates for them, and the time the search takes; and the resolution of a protocol as the
-// overlay computes it. Each run is timed once (a search is long and always the same).
+// Optimised sets against standard arrays of the same size (Dipole Dipole, and Wenner +
+// Schlumberger: the Schlumberger array from n = 1, which is Wenner): the mean relative resolution
+// of each, the current injections each needs on a 12-channel instrument and the run time the
+// overview estimates for them, and the time the search takes; and the resolution of a protocol as
+// the overlay computes it. Each run is timed once (a search is long and always the same).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -125,6 +126,7 @@ void BM_OptimisedAgainstStandardArrays(benchmark::State& state)
     const SetFigures mine = figuresOf(spread, optimised, cache);
     const SetFigures dipoles =
         figuresOf(spread, standardSet(spread, "Dipole Dipole", count), cache);
+    // The Schlumberger array starts at n = 1, the Wenner configurations.
     const SetFigures schlumberger =
         figuresOf(spread, standardSet(spread, "Schlumberger", count), cache);
     state.counters["opt_points"] = static_cast<double>(mine.size);

@@ -61,7 +61,7 @@ LineResolution::LineResolution(const std::vector<double>& positions,
         stopped_ = true;
         return;
     }
-    const std::vector<Quadrupole> comprehensive = allCombinations(table_.electrodeCount());
+    const std::vector<LineQuadrupole> comprehensive = allCombinations(table_.electrodeCount());
     const Eigen::MatrixXd normal = normalMatrix(table_, comprehensive, progress);
     if (progress && progress->stopRequested()) {
         stopped_ = true;
@@ -81,7 +81,7 @@ std::vector<Cell> LineResolution::sectionOf(const std::vector<double>& positions
     return sectionBelowLine(positions, comprehensiveDepth(positions), shape);
 }
 
-std::optional<Quadrupole> LineResolution::quadrupoleOf(const Configuration& configuration) const
+std::optional<LineQuadrupole> LineResolution::quadrupoleOf(const Configuration& configuration) const
 {
     std::array<int, 4> index{};
     for (int slot = 0; slot < 4; ++slot) {
@@ -95,28 +95,28 @@ std::optional<Quadrupole> LineResolution::quadrupoleOf(const Configuration& conf
             return std::nullopt;
         index[static_cast<std::size_t>(slot)] = static_cast<int>(found - positions_.begin());
     }
-    return Quadrupole{index[C1], index[P1], index[P2], index[C2]};
+    return LineQuadrupole{index[C1], index[P1], index[P2], index[C2]};
 }
 
-std::vector<Quadrupole> LineResolution::quadrupolesOf(
+std::vector<LineQuadrupole> LineResolution::quadrupolesOf(
     const std::vector<Configuration>& configurations) const
 {
-    std::vector<Quadrupole> set;
+    std::vector<LineQuadrupole> set;
     set.reserve(configurations.size());
     for (const Configuration& configuration : configurations)
-        if (const std::optional<Quadrupole> quadrupole = quadrupoleOf(configuration))
+        if (const std::optional<LineQuadrupole> quadrupole = quadrupoleOf(configuration))
             set.push_back(*quadrupole);
     return set;
 }
 
-Eigen::VectorXd LineResolution::resolution(const std::vector<Quadrupole>& set) const
+Eigen::VectorXd LineResolution::resolution(const std::vector<LineQuadrupole>& set) const
 {
     if (empty())
         return {};
     return resolutionDiagonal(normalMatrix(table_, set), lambda_);
 }
 
-Eigen::VectorXd LineResolution::relativeResolution(const std::vector<Quadrupole>& set) const
+Eigen::VectorXd LineResolution::relativeResolution(const std::vector<LineQuadrupole>& set) const
 {
     if (empty())
         return {};

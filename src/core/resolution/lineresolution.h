@@ -54,13 +54,14 @@ public:
 
     // The configuration as electrode indices of the line (-1 for a remote electrode); none when
     // an electrode is not on the line.
-    std::optional<Quadrupole> quadrupoleOf(const Configuration& configuration) const;
+    std::optional<LineQuadrupole> quadrupoleOf(const Configuration& configuration) const;
     // The quadrupoles of the configurations that lie on the line, in order.
-    std::vector<Quadrupole> quadrupolesOf(const std::vector<Configuration>& configurations) const;
+    std::vector<LineQuadrupole> quadrupolesOf(
+        const std::vector<Configuration>& configurations) const;
 
-    Eigen::VectorXd resolution(const std::vector<Quadrupole>& set) const;
+    Eigen::VectorXd resolution(const std::vector<LineQuadrupole>& set) const;
     // R_jj / R_jj of the comprehensive set for every cell.
-    Eigen::VectorXd relativeResolution(const std::vector<Quadrupole>& set) const;
+    Eigen::VectorXd relativeResolution(const std::vector<LineQuadrupole>& set) const;
     static double mean(const Eigen::VectorXd& values);
 
 private:

@@ -64,7 +64,7 @@ RestrictionResult optimisedSelection(VisualModel& view,
     }
     // "All Combinations" takes no thresholds in its own dialog; the search keeps to them.
     std::vector<Configuration> configurations;
-    std::vector<Quadrupole> candidates;
+    std::vector<LineQuadrupole> candidates;
     for (std::size_t i = 0; i < all.selection.size(); ++i) {
         if (i % candidatesBetweenPolls == 0 && progress) {
             progress->advance(0);
@@ -77,7 +77,7 @@ RestrictionResult optimisedSelection(VisualModel& view,
         const double factor = geometricfactor(configuration);
         if (factor < request.bottomThreshold || factor > request.topThreshold)
             continue;
-        if (const std::optional<Quadrupole> quadrupole = line->quadrupoleOf(configuration)) {
+        if (const std::optional<LineQuadrupole> quadrupole = line->quadrupoleOf(configuration)) {
             configurations.push_back(configuration);
             candidates.push_back(*quadrupole);
         }
@@ -85,7 +85,7 @@ RestrictionResult optimisedSelection(VisualModel& view,
     all.selection.clear();
     all.selection.shrink_to_fit();
 
-    const std::vector<Quadrupole> base = line->quadrupolesOf(view.configsOf(view.curshow));
+    const std::vector<LineQuadrupole> base = line->quadrupolesOf(view.configsOf(view.curshow));
     const int channels = request.channeltype;
     std::optional<ChannelCapacity> capacity;
     if (channels == 4 || channels == 8 || channels == 12)

@@ -4,9 +4,9 @@
 
 namespace qv {
 
-std::vector<Quadrupole> allCombinations(int electrodeCount)
+std::vector<LineQuadrupole> allCombinations(int electrodeCount)
 {
-    std::vector<Quadrupole> set;
+    std::vector<LineQuadrupole> set;
     const int n = electrodeCount;
     if (n >= 4)
         set.reserve(static_cast<std::size_t>(n) * (n - 1) * (n - 2) * (n - 3) / 8);
@@ -41,7 +41,7 @@ bool stopped(Progress* progress)
 }  // namespace
 
 Eigen::MatrixXd normalMatrix(const PairTable& table,
-                             const std::vector<Quadrupole>& set,
+                             const std::vector<LineQuadrupole>& set,
                              Progress* progress)
 {
     const Eigen::Index cells = table.cellCount();

@@ -11,14 +11,14 @@ namespace qv {
 // Every configuration of "All Combinations" on electrodes 0 ... count - 1, in its order: for each
 // current pair c1 < c2, the potential pairs p1 < p2 wholly left of c1, then between c1 and c2,
 // then right of c2. Three configurations for every four electrodes.
-std::vector<Quadrupole> allCombinations(int electrodeCount);
+std::vector<LineQuadrupole> allCombinations(int electrodeCount);
 
 // GᵀG of the sensitivity rows of the configurations. A set larger than the electrode pairs goes
 // through the pairs (G = W J with W the pair combinations, so GᵀG = J (WᵀW) Jᵀ). Stopped through
 // `progress` (which it only asks, and lets serve the window with advance(0)), it gives an empty
 // matrix.
 Eigen::MatrixXd normalMatrix(const PairTable& table,
-                             const std::vector<Quadrupole>& set,
+                             const std::vector<LineQuadrupole>& set,
                              Progress* progress = nullptr);
 
 // The diagonal of the resolution matrix R = (GᵀG + λI)⁻¹ GᵀG, which is 1 - λ diag((GᵀG + λI)⁻¹).

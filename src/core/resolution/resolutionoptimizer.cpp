@@ -107,7 +107,7 @@ public:
     }
 
     // V = (GᵀG + λI)⁻¹ J for the base set; false when stopped.
-    bool start(const std::vector<Quadrupole>& base)
+    bool start(const std::vector<LineQuadrupole>& base)
     {
         Eigen::MatrixXd damped = normalMatrix(line_.table(), base);
         damped.diagonal().array() += lambda_;
@@ -154,7 +154,7 @@ public:
     }
 
     // The gain of one candidate now, computed directly; leaves u of it for `take`.
-    double gain(const Quadrupole& quadrupole)
+    double gain(const LineQuadrupole& quadrupole)
     {
         const PairCombination c = line_.table().combination(quadrupole);
         u_.setZero(j_.rows());
@@ -318,7 +318,7 @@ private:
     std::vector<double> stepQ_, stepB_, stepBd_;
 };
 
-double scaleOf(const PairTable& table, const Quadrupole& q)
+double scaleOf(const PairTable& table, const LineQuadrupole& q)
 {
     double potential = 0.0;
     const std::vector<Electrode>& electrodes = table.electrodes();
@@ -335,7 +335,7 @@ double scaleOf(const PairTable& table, const Quadrupole& q)
 
 // The candidates by injection; none when stopped.
 std::optional<std::vector<Injection>> injectionsOf(const PairTable& table,
-                                                   const std::vector<Quadrupole>& candidates,
+                                                   const std::vector<LineQuadrupole>& candidates,
                                                    Progress* progress)
 {
     std::vector<Injection> injections;
@@ -346,7 +346,7 @@ std::optional<std::vector<Injection>> injectionsOf(const PairTable& table,
             if (progress->stopRequested())
                 return std::nullopt;
         }
-        const Quadrupole& q = candidates[i];
+        const LineQuadrupole& q = candidates[i];
         const auto [found, added] = place.try_emplace(
             orderedPair(q.c1, q.c2), static_cast<std::uint32_t>(injections.size()));
         if (added)
@@ -381,8 +381,8 @@ int resolutionSearchUnits(std::size_t count)
 }
 
 OptimizedSet optimizeResolution(const LineResolution& line,
-                                const std::vector<Quadrupole>& base,
-                                const std::vector<Quadrupole>& candidates,
+                                const std::vector<LineQuadrupole>& base,
+                                const std::vector<LineQuadrupole>& candidates,
                                 const ResolutionOptimizerRequest& request,
                                 const InjectionFit& fit,
                                 Progress* progress)
@@ -407,7 +407,7 @@ OptimizedSet optimizeResolution(const LineResolution& line,
         injectionOf.emplace(orderedPair(injections[index].c1, injections[index].c2), index);
 
     // A measurement there already, in either role of its pairs, leaves its candidates out.
-    const auto markTaken = [&](const Quadrupole& q) {
+    const auto markTaken = [&](const LineQuadrupole& q) {
         const auto drop = [&](int a, int b, Key potential) {
             for (const Key key : {orderedPair(a, b), orderedPair(b, a)}) {
                 const auto found = injectionOf.find(key);
@@ -415,7 +415,7 @@ OptimizedSet optimizeResolution(const LineResolution& line,
                     continue;
                 Injection& injection = injections[found->second];
                 for (std::size_t i = 0; i < injection.candidates.size(); ++i) {
-                    const Quadrupole& other = candidates[injection.candidates[i]];
+                    const LineQuadrupole& other = candidates[injection.candidates[i]];
                     if (unorderedPair(other.p1, other.p2) == potential)
                         injection.dead[i] = 1;
                 }
@@ -426,7 +426,7 @@ OptimizedSet optimizeResolution(const LineResolution& line,
         drop(q.c1, q.c2, unorderedPair(q.p1, q.p2));
         drop(q.p1, q.p2, unorderedPair(q.c1, q.c2));
     };
-    for (const Quadrupole& q : base)
+    for (const LineQuadrupole& q : base)
         markTaken(q);
 
     // The first gains of every injection.
@@ -447,7 +447,7 @@ OptimizedSet optimizeResolution(const LineResolution& line,
     std::unordered_map<Key, int> pairsOf;  // Rx pairs of each injection
     std::vector<std::uint32_t> open;       // rising
     if (limited) {
-        for (const Quadrupole& q : base)
+        for (const LineQuadrupole& q : base)
             ++pairsOf[orderedPair(q.c1, q.c2)];
         for (const auto& [key, count] : pairsOf) {
             const auto found = injectionOf.find(key);
@@ -511,7 +511,7 @@ OptimizedSet optimizeResolution(const LineResolution& line,
             injection.dead[best.place] = 1;
             continue;
         }
-        const Quadrupole& q = candidates[candidate];
+        const LineQuadrupole& q = candidates[candidate];
         const double gain = search.gain(q);
         search.take();
         markTaken(q);

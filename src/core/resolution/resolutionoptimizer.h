@@ -44,8 +44,8 @@ int resolutionSearchUnits(std::size_t count);
 // full or nothing more fits it. Ties go to the earlier candidate, so the result is the same on
 // every run.
 OptimizedSet optimizeResolution(const LineResolution& line,
-                                const std::vector<Quadrupole>& base,
-                                const std::vector<Quadrupole>& candidates,
+                                const std::vector<LineQuadrupole>& base,
+                                const std::vector<LineQuadrupole>& candidates,
                                 const ResolutionOptimizerRequest& request,
                                 const InjectionFit& fit = {},
                                 Progress* progress = nullptr);

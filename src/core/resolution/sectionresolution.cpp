@@ -15,7 +15,7 @@ std::optional<SectionResolution> surfaceResolution(const VisualModel& view,
         cache.lineFor(view.positionsOf(surface), view.speardistance(), progress);
     if (!line || line->empty())
         return std::nullopt;
-    const std::vector<Quadrupole> set = line->quadrupolesOf(view.configsOf(surface));
+    const std::vector<LineQuadrupole> set = line->quadrupolesOf(view.configsOf(surface));
     const Eigen::VectorXd own = line->resolution(set);
     const Eigen::VectorXd& comprehensive = line->comprehensiveResolution();
     SectionResolution section;

@@ -232,7 +232,7 @@ int PairTable::pairIndex(int a, int b) const
     return a * n - a * (a + 1) / 2 + (b - a - 1);
 }
 
-PairCombination PairTable::combination(const Quadrupole& quadrupole) const
+PairCombination PairTable::combination(const LineQuadrupole& quadrupole) const
 {
     PairCombination combination;
     const std::array<std::pair<int, double>, 2> currents{
@@ -260,7 +260,7 @@ PairCombination PairTable::combination(const Quadrupole& quadrupole) const
     return combination;
 }
 
-Eigen::VectorXd PairTable::sensitivity(const Quadrupole& quadrupole) const
+Eigen::VectorXd PairTable::sensitivity(const LineQuadrupole& quadrupole) const
 {
     Eigen::VectorXd row = Eigen::VectorXd::Zero(integrals_.rows());
     const PairCombination c = combination(quadrupole);

@@ -48,7 +48,7 @@ double halfSpacePotential(const Electrode& a, const Electrode& b);
 
 // A four-electrode configuration as indices into the electrode list of a pair table; -1 is a
 // remote electrode.
-struct Quadrupole {
+struct LineQuadrupole {
     int c1 = -1;
     int p1 = -1;
     int p2 = -1;
@@ -90,8 +90,8 @@ public:
     int pairIndex(int a, int b) const;
     const Eigen::MatrixXd& integrals() const { return integrals_; }
 
-    PairCombination combination(const Quadrupole& quadrupole) const;
-    Eigen::VectorXd sensitivity(const Quadrupole& quadrupole) const;
+    PairCombination combination(const LineQuadrupole& quadrupole) const;
+    Eigen::VectorXd sensitivity(const LineQuadrupole& quadrupole) const;
 
 private:
     std::vector<Electrode> electrodes_;

@@ -14,7 +14,7 @@
 
 namespace {
 
-using qv::Quadrupole;
+using qv::LineQuadrupole;
 
 std::vector<double> line(int count)
 {
@@ -26,7 +26,7 @@ std::vector<double> line(int count)
 
 // G row by row and R = (GᵀG + λI)⁻¹ GᵀG with a full inverse, the plain way.
 Eigen::VectorXd denseResolution(const qv::LineResolution& resolution,
-                                const std::vector<Quadrupole>& set)
+                                const std::vector<LineQuadrupole>& set)
 {
     const qv::PairTable& table = resolution.table();
     Eigen::MatrixXd g(static_cast<Eigen::Index>(set.size()), table.cellCount());
@@ -38,7 +38,8 @@ Eigen::VectorXd denseResolution(const qv::LineResolution& resolution,
     return (damped.inverse() * normal).diagonal();
 }
 
-double weightedResolution(const qv::LineResolution& resolution, const std::vector<Quadrupole>& set)
+double weightedResolution(const qv::LineResolution& resolution,
+                          const std::vector<LineQuadrupole>& set)
 {
     return (denseResolution(resolution, set).array() / resolution.comprehensiveResolution().array())
         .sum();
@@ -46,11 +47,11 @@ double weightedResolution(const qv::LineResolution& resolution, const std::vecto
 
 TEST(AllCombinations, HasThreeArrangementsOfEveryFourElectrodesWithoutStraddlingPairs)
 {
-    const std::vector<Quadrupole> set = qv::allCombinations(6);
+    const std::vector<LineQuadrupole> set = qv::allCombinations(6);
     ASSERT_EQ(set.size(), 45u);
     EXPECT_EQ(qv::allCombinations(64).size(), 3u * 635376u);
     std::set<std::array<int, 4>> distinct;
-    for (const Quadrupole& q : set) {
+    for (const LineQuadrupole& q : set) {
         EXPECT_LT(q.c1, q.c2);
         EXPECT_LT(q.p1, q.p2);
         // The potential pair lies wholly left of, between or right of the current pair.
@@ -104,7 +105,7 @@ TEST_F(LineResolutionTest, SectionReachesTheDepthOfTheComprehensiveSet)
 
 TEST_F(LineResolutionTest, ComprehensiveResolutionEqualsADirectDenseComputation)
 {
-    const std::vector<Quadrupole> all = qv::allCombinations(10);
+    const std::vector<LineQuadrupole> all = qv::allCombinations(10);
     const Eigen::VectorXd dense = denseResolution(resolution(), all);
     const Eigen::VectorXd& computed = resolution().comprehensiveResolution();
     ASSERT_EQ(computed.size(), dense.size());
@@ -124,7 +125,7 @@ TEST_F(LineResolutionTest, ConfigurationsOffTheLineAreLeftOut)
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<qv::Configuration> configurations{
         {0.0, 2.0, 4.0, 6.0}, {0.0, 3.0, 4.0, 6.0}, {0.0, inf, 2.0, inf}, {40.0, 2.0, 4.0, 6.0}};
-    const std::vector<Quadrupole> set = resolution().quadrupolesOf(configurations);
+    const std::vector<LineQuadrupole> set = resolution().quadrupolesOf(configurations);
     ASSERT_EQ(set.size(), 2u);
     EXPECT_EQ(set[0].c1, 0);
     EXPECT_EQ(set[0].p1, 1);
@@ -140,12 +141,12 @@ TEST_F(LineResolutionTest, ConfigurationsOffTheLineAreLeftOut)
 
 TEST_F(LineResolutionTest, EachGainIsTheIncreaseOfTheWeightedResolutionAndNeverNegative)
 {
-    const std::vector<Quadrupole> candidates = qv::allCombinations(10);
-    const std::vector<Quadrupole> base{{0, 1, 2, 3}};
+    const std::vector<LineQuadrupole> candidates = qv::allCombinations(10);
+    const std::vector<LineQuadrupole> base{{0, 1, 2, 3}};
     const qv::OptimizedSet set =
         qv::optimizeResolution(resolution(), base, candidates, {.count = 12});
     ASSERT_EQ(set.chosen.size(), 12u);
-    std::vector<Quadrupole> chosen = base;
+    std::vector<LineQuadrupole> chosen = base;
     double before = weightedResolution(resolution(), chosen);
     for (std::size_t k = 0; k < set.chosen.size(); ++k) {
         EXPECT_GT(set.gains[k], 0.0) << "step " << k;
@@ -157,8 +158,8 @@ TEST_F(LineResolutionTest, EachGainIsTheIncreaseOfTheWeightedResolutionAndNeverN
     // The first step takes the best of all candidates.
     const double start = weightedResolution(resolution(), base);
     double best = 0.0;
-    for (const Quadrupole& q : candidates) {
-        std::vector<Quadrupole> trial = base;
+    for (const LineQuadrupole& q : candidates) {
+        std::vector<LineQuadrupole> trial = base;
         trial.push_back(q);
         best = std::max(best, weightedResolution(resolution(), trial) - start);
     }
@@ -172,7 +173,7 @@ TEST_F(LineResolutionTest, EachGainIsTheIncreaseOfTheWeightedResolutionAndNeverN
 // chooses among all injections with room, whose gains stayed behind for several steps.
 TEST_F(LineResolutionTest, EveryStepTakesTheBestCandidateLeft)
 {
-    const std::vector<Quadrupole> candidates = qv::allCombinations(10);
+    const std::vector<LineQuadrupole> candidates = qv::allCombinations(10);
     const qv::PairTable& table = resolution().table();
     const double lambda = resolution().lambda();
     const Eigen::ArrayXd weights = resolution().comprehensiveResolution().array().inverse();
@@ -183,7 +184,7 @@ TEST_F(LineResolutionTest, EveryStepTakesTheBestCandidateLeft)
         const qv::OptimizedSet set = qv::optimizeResolution(resolution(), {}, candidates,
                                                             {.count = count, .capacity = capacity});
         ASSERT_EQ(set.chosen.size(), count);
-        std::vector<Quadrupole> chosen;
+        std::vector<LineQuadrupole> chosen;
         std::set<std::pair<Pair, Pair>> measured;
         std::map<Pair, int> rxPairs;  // per ordered current pair
         std::optional<Pair> open;
@@ -191,7 +192,7 @@ TEST_F(LineResolutionTest, EveryStepTakesTheBestCandidateLeft)
             Eigen::MatrixXd damped = qv::normalMatrix(table, chosen);
             damped.diagonal().array() += lambda;
             const Eigen::MatrixXd inverse = damped.inverse();
-            const auto allowed = [&](const Quadrupole& q, bool onlyOpen) {
+            const auto allowed = [&](const LineQuadrupole& q, bool onlyOpen) {
                 const Pair current{q.c1, q.c2};
                 if (measured.contains({unordered(q.c1, q.c2), unordered(q.p1, q.p2)}))
                     return false;
@@ -200,11 +201,11 @@ TEST_F(LineResolutionTest, EveryStepTakesTheBestCandidateLeft)
                 return onlyOpen ? current == open : rxPairs[current] < capacity;
             };
             const bool fromOpen =
-                open && std::any_of(candidates.begin(), candidates.end(), [&](const Quadrupole& q) {
-                    return allowed(q, true);
-                });
+                open
+                && std::any_of(candidates.begin(), candidates.end(),
+                               [&](const LineQuadrupole& q) { return allowed(q, true); });
             double best = 0.0;
-            for (const Quadrupole& q : candidates) {
+            for (const LineQuadrupole& q : candidates) {
                 if (!allowed(q, fromOpen))
                     continue;
                 const Eigen::VectorXd g = table.sensitivity(q);
@@ -212,7 +213,7 @@ TEST_F(LineResolutionTest, EveryStepTakesTheBestCandidateLeft)
                 best = std::max(best,
                                 lambda * (weights * u.array().square()).sum() / (1.0 + g.dot(u)));
             }
-            const Quadrupole& q = candidates[set.chosen[k]];
+            const LineQuadrupole& q = candidates[set.chosen[k]];
             EXPECT_TRUE(allowed(q, fromOpen)) << "step " << k << " capacity " << capacity;
             EXPECT_NEAR(set.gains[k], best, 1e-9 * best)
                 << "step " << k << " capacity " << capacity;
@@ -227,7 +228,7 @@ TEST_F(LineResolutionTest, EveryStepTakesTheBestCandidateLeft)
 
 TEST_F(LineResolutionTest, SearchIsDeterministicAndTakesNoMeasurementTwice)
 {
-    const std::vector<Quadrupole> candidates = qv::allCombinations(10);
+    const std::vector<LineQuadrupole> candidates = qv::allCombinations(10);
     const qv::OptimizedSet first =
         qv::optimizeResolution(resolution(), {}, candidates, {.count = 40});
     const qv::OptimizedSet second =
@@ -237,7 +238,7 @@ TEST_F(LineResolutionTest, SearchIsDeterministicAndTakesNoMeasurementTwice)
     // A configuration and its reciprocal carry the same sensitivities: only one is taken.
     std::set<std::pair<std::array<int, 2>, std::array<int, 2>>> measured;
     for (std::size_t index : first.chosen) {
-        const Quadrupole& q = candidates[index];
+        const LineQuadrupole& q = candidates[index];
         const std::array<int, 2> current{q.c1, q.c2};
         const std::array<int, 2> potential{q.p1, q.p2};
         EXPECT_FALSE(measured.contains({potential, current}));
@@ -247,9 +248,9 @@ TEST_F(LineResolutionTest, SearchIsDeterministicAndTakesNoMeasurementTwice)
 
 TEST_F(LineResolutionTest, InjectionsAreFilledBeforeNewOnesOpen)
 {
-    const std::vector<Quadrupole> candidates = qv::allCombinations(10);
+    const std::vector<LineQuadrupole> candidates = qv::allCombinations(10);
     // The injection of the base set has room for two more; one candidate never fits.
-    const std::vector<Quadrupole> base{{0, 1, 2, 3}};
+    const std::vector<LineQuadrupole> base{{0, 1, 2, 3}};
     std::size_t refusedOne = candidates.size();
     std::vector<std::size_t> asked;
     const qv::InjectionFit fit = [&](std::size_t candidate) {
@@ -286,7 +287,7 @@ TEST_F(LineResolutionTest, StopEndsTheSearchWithNothing)
         void advance(int) override {}
         bool stopRequested() override { return --left < 0; }
     };
-    const std::vector<Quadrupole> candidates = qv::allCombinations(10);
+    const std::vector<LineQuadrupole> candidates = qv::allCombinations(10);
     for (int steps : {0, 3, 10}) {
         StopAfter stop(steps);
         const qv::OptimizedSet set =

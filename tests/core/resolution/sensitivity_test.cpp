@@ -13,7 +13,7 @@ namespace {
 
 using qv::Cell;
 using qv::Electrode;
-using qv::Quadrupole;
+using qv::LineQuadrupole;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
@@ -94,7 +94,9 @@ double referenceCell(const Cell& cell, const Electrode& a, const Electrode& b)
            + referenceCorner(cell.x1, xm - cell.x1, cell.z0, cell.z1 - cell.z0, a, b);
 }
 
-double referenceSensitivity(const Cell& cell, const std::vector<Electrode>& e, const Quadrupole& q)
+double referenceSensitivity(const Cell& cell,
+                            const std::vector<Electrode>& e,
+                            const LineQuadrupole& q)
 {
     const auto at = [&](int i) {
         return i < 0 ? Electrode{inf, 0.0} : e[static_cast<std::size_t>(i)];
@@ -125,7 +127,7 @@ TEST(Sensitivity, AgreesWithAFineIntegrationOfThePointSourceKernel)
     const std::vector<Electrode> electrodes = line(8);
     struct Case {
         std::string name;
-        Quadrupole quadrupole;
+        LineQuadrupole quadrupole;
         Cell cell;
     };
     const std::vector<Case> cases{
@@ -151,7 +153,7 @@ TEST(Sensitivity, BuriedElectrodesAgreeWithAFineIntegrationWithTheirImages)
     // Borehole electrodes 4 m and 6 m deep at x = 0, a cell beside the hole at their depth.
     const std::vector<Electrode> electrodes{{0.0, 4.0}, {0.0, 6.0}, {0.0, 8.0}, {0.0, 10.0}};
     const Cell cell{1.0, 3.0, 4.0, 6.0};
-    const qv::Quadrupole quadrupole{0, 1, 2, 3};
+    const qv::LineQuadrupole quadrupole{0, 1, 2, 3};
     const qv::PairTable one(electrodes, {cell});
     const double reference = referenceSensitivity(cell, electrodes, quadrupole);
     EXPECT_NEAR(one.sensitivity(quadrupole)(0), reference, 2e-3 * std::abs(reference));
@@ -167,7 +169,7 @@ TEST(Sensitivity, AddsUpToOneOverALargeSection)
     const qv::PairTable table(electrodes, qv::layeredSection(-400.0, 400.0, 400.0, shape));
     struct Case {
         std::string name;
-        Quadrupole quadrupole;
+        LineQuadrupole quadrupole;
         double tolerance;  // what lies beyond the section: about a / 400 m for a pole-pole
     };
     const std::vector<Case> cases{
@@ -184,7 +186,7 @@ TEST(Sensitivity, RemoteElectrodesAndUnmeasurableConfigurationsAddNothing)
     const qv::PairTable table(line(4), {{0.0, 2.0, 0.0, 1.0}});
     struct Case {
         std::string name;
-        Quadrupole quadrupole;
+        LineQuadrupole quadrupole;
         int terms;
     };
     const std::vector<Case> cases{
