@@ -141,8 +141,10 @@ public:
         const std::size_t behind = steps_ - injection.fresh;
         if (behind == 0)
             return;
+        // The work of each way: per step behind, a gather per potential electrode and a few
+        // products per live candidate; anew, the two Gram matrices over the cells.
         const std::size_t m = injection.electrodes.size();
-        const std::size_t alive =
+        const auto alive =
             static_cast<std::size_t>(std::count(injection.dead.begin(), injection.dead.end(), 0));
         const double replay = static_cast<double>(behind) * static_cast<double>(4 * m + 10 * alive);
         const double anew = static_cast<double>(j_.rows()) * static_cast<double>(m * m) / 2.0;
@@ -253,28 +255,22 @@ private:
     {
         const std::size_t m = injection.electrodes.size();
         const std::size_t r = behind;
-        // Per potential electrode x and step: eᵀq' and eᵀb for its column pair, d⁻¹ eᵀb.
+        // Per potential electrode x and step: eᵀq' and eᵀb for its column pair, and eᵀb / d.
         stepQ_.resize(m * r);
         stepB_.resize(m * r);
-        stepBd_.resize(m * r);
+        stepE_.resize(m * r);
         const std::size_t rows = static_cast<std::size_t>(historyRows_);
         for (std::size_t x = 0; x < m; ++x) {
             const auto [first, second] = pairsOf(injection, injection.electrodes[x]);
             for (std::size_t l = 0; l < r; ++l) {
                 const auto row = static_cast<Eigen::Index>((injection.fresh + l) % rows);
-                double q = 0.0;
-                double b = 0.0;
-                if (first >= 0) {
-                    q += qHistory_(row, first);
-                    b += bHistory_(row, first);
-                }
-                if (second >= 0) {
-                    q -= qHistory_(row, second);
-                    b -= bHistory_(row, second);
-                }
-                stepQ_[x * r + l] = q;
-                stepB_[x * r + l] = b;
-                stepBd_[x * r + l] = b * inverseD_(row);
+                const double* q = qHistory_.data() + row * qHistory_.cols();
+                const double* b = bHistory_.data() + row * bHistory_.cols();
+                const double qx = (first >= 0 ? q[first] : 0.0) - (second >= 0 ? q[second] : 0.0);
+                const double bx = (first >= 0 ? b[first] : 0.0) - (second >= 0 ? b[second] : 0.0);
+                stepQ_[x * r + l] = qx;
+                stepB_[x * r + l] = bx;
+                stepE_[x * r + l] = bx * inverseD_(row);
             }
         }
         for (std::size_t i = 0; i < injection.candidates.size(); ++i) {
@@ -285,8 +281,8 @@ private:
             const double* q2 = stepQ_.data() + static_cast<std::size_t>(p2) * r;
             const double* b1 = stepB_.data() + static_cast<std::size_t>(p1) * r;
             const double* b2 = stepB_.data() + static_cast<std::size_t>(p2) * r;
-            const double* e1 = stepBd_.data() + static_cast<std::size_t>(p1) * r;
-            const double* e2 = stepBd_.data() + static_cast<std::size_t>(p2) * r;
+            const double* e1 = stepE_.data() + static_cast<std::size_t>(p1) * r;
+            const double* e2 = stepE_.data() + static_cast<std::size_t>(p2) * r;
             double w = 0.0;
             double c = 0.0;
             for (std::size_t l = 0; l < r; ++l) {
@@ -312,10 +308,12 @@ private:
     std::size_t steps_ = 0;
     // q' and b of the last steps, one row each (step k in row k mod the rows), and 1 / d.
     Eigen::Index historyRows_ = 1;
-    Eigen::MatrixXd qHistory_;
-    Eigen::MatrixXd bHistory_;
+    // Row by row, so that the rows of the last few steps lie together.
+    using History = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+    History qHistory_;
+    History bHistory_;
     Eigen::VectorXd inverseD_;
-    std::vector<double> stepQ_, stepB_, stepBd_;
+    std::vector<double> stepQ_, stepB_, stepE_;
 };
 
 double scaleOf(const PairTable& table, const LineQuadrupole& q)
