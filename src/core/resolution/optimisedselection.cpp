@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "design/channelcapacity.h"
 #include "generation/geometry.h"
+#include "resolution/injectionfits.h"
 #include "resolution/resolutioncache.h"
 #include "resolution/resolutionoptimizer.h"
 #include "view/visualmodel.h"
@@ -87,11 +87,11 @@ RestrictionResult optimisedSelection(VisualModel& view,
 
     const std::vector<LineQuadrupole> base = line->quadrupolesOf(view.configsOf(view.curshow));
     const int channels = request.channeltype;
-    std::optional<ChannelCapacity> capacity;
+    std::optional<InjectionFits> capacity;
     if (channels == 4 || channels == 8 || channels == 12)
         capacity.emplace(view, context, channels);
     const InjectionFit fit = [&](std::size_t candidate) {
-        return !capacity || capacity->fitsChannels(configurations[candidate]);
+        return !capacity || capacity->fits(configurations[candidate]);
     };
     const OptimizedSet set =
         optimizeResolution(*line, base, candidates,
