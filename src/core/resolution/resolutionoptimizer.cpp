@@ -19,6 +19,8 @@ namespace {
 constexpr Eigen::Index columnBlock = 128;
 // Injections brought up to date between two looks at the stop request.
 constexpr std::uint32_t injectionsBetweenPolls = 16;
+// Candidates asked of the switch matrix between two looks at the stop request.
+constexpr std::size_t candidatesBetweenFits = 64;
 // Candidates grouped between two looks at the stop request.
 constexpr std::size_t candidatesBetweenPolls = 1 << 16;
 // The most memory the record of the updates takes; a search longer than that many steps computes
@@ -484,31 +486,71 @@ OptimizedSet optimizeResolution(const LineResolution& line,
     };
     std::vector<std::uint32_t> everyInjection(injections.size());
     std::iota(everyInjection.begin(), everyInjection.end(), 0u);
+    // The live candidates of the open injections with a gain, best first (ties as `Best`): while
+    // the switch matrix refuses them one by one the gains stay as they are.
+    std::vector<Best> ranked;
+    const auto rankOpen = [&] {
+        ranked.clear();
+        for (const std::uint32_t index : open) {
+            Injection& injection = injections[index];
+            search.update(injection);
+            for (std::size_t i = 0; i < injection.candidates.size(); ++i) {
+                const double gain = injection.dead[i] ? 0.0 : search.gainOf(injection, i);
+                if (gain > 0.0)
+                    ranked.push_back({gain, index, i, true});
+            }
+        }
+        std::sort(ranked.begin(), ranked.end(), [](const Best& a, const Best& b) {
+            return a.gain > b.gain
+                   || (a.gain == b.gain
+                       && (a.injection < b.injection
+                           || (a.injection == b.injection && a.place < b.place)));
+        });
+    };
 
     while (result.chosen.size() < request.count) {
         if (search.stopRequested()) {
             stopped = true;
             break;
         }
-        const bool fromOpen = limited && !open.empty();
-        const Best best = pick(fromOpen ? open : everyInjection);
-        if (stopped)
-            break;
-        if (!best.found) {
-            if (!fromOpen)
+        Best best;
+        if (limited && !open.empty()) {
+            rankOpen();
+            for (std::size_t k = 0; k < ranked.size() && !best.found; ++k) {
+                if (k % candidatesBetweenFits == candidatesBetweenFits - 1) {
+                    search.advance(0);
+                    if (search.stopRequested()) {
+                        stopped = true;
+                        break;
+                    }
+                }
+                Injection& injection = injections[ranked[k].injection];
+                if (!fit || fit(injection.candidates[ranked[k].place]))
+                    best = ranked[k];
+                else
+                    injection.dead[ranked[k].place] = 1;
+            }
+            if (stopped)
                 break;
-            // Nothing more fits the open injections: they are done.
-            for (const std::uint32_t index : open)
-                injections[index].closed = true;
-            open.clear();
-            continue;
+            if (!best.found) {
+                // Nothing more fits the open injections: they are done.
+                for (const std::uint32_t index : open)
+                    injections[index].closed = true;
+                open.clear();
+                continue;
+            }
+        } else {
+            best = pick(everyInjection);
+            if (stopped || !best.found)
+                break;
+            Injection& injection = injections[best.injection];
+            if (fit && !fit(injection.candidates[best.place])) {
+                injection.dead[best.place] = 1;
+                continue;
+            }
         }
         Injection& injection = injections[best.injection];
         const std::uint32_t candidate = injection.candidates[best.place];
-        if (fit && !fit(candidate)) {
-            injection.dead[best.place] = 1;
-            continue;
-        }
         const LineQuadrupole& q = candidates[candidate];
         const double gain = search.gain(q);
         search.take();
