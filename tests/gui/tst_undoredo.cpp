@@ -130,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
         QCOMPARE(fixture.action("undoAction")->shortcut(), QKeySequence(QKeySequence::Undo));
         Visual* visual = makeFromScratch(fixture);
-        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Make Protocol From Scratch", true, "Redo", false}));
 
         apply(visual, QStringLiteral("Wenner"));
         const std::vector<qv::Configuration> applied = visual->model().spearconfigs;
@@ -151,7 +152,8 @@ private Q_SLOTS:
         press(fixture, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(visual->model().spearconfigs.empty());
         QCOMPARE(visual->model().arraytype, -1);
-        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo Apply Wenner", true}));
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Make Protocol From Scratch", true, "Redo Apply Wenner", true}));
 
         press(fixture, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(visual->model().spearconfigs, applied);
@@ -220,9 +222,25 @@ private Q_SLOTS:
         QVERIFY(fixture.window->tabs()->count() < tabCount);
         QVERIFY(fixture.window->model().spread.spreadupdated);
 
-        // "Make Protocol From Scratch" locks the spread: its edits are no longer offered.
-        makeProtocolFromScratch(fixture);
-        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
+        // "Make Protocol From Scratch" locks the spread; Ctrl+Z unlocks it and removes the design
+        // view, the spread's own edits still below it.
+        const std::string beforeLock = qv::spreadFileText(spread);
+        const int unlockedTabs = fixture.window->tabs()->count();
+        QVERIFY(makeProtocolFromScratch(fixture));
+        QVERIFY(fixture.window->model().spread.spreaddisabled);
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Make Protocol From Scratch", true, "Redo", false}));
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!fixture.window->protocolView());
+        QVERIFY(!fixture.window->model().spread.spreaddisabled);
+        QCOMPARE(qv::spreadFileText(spread), beforeLock);
+        QCOMPARE(fixture.window->tabs()->count(), unlockedTabs);
+        QVERIFY(fixture.action("openSpreadAction")->isEnabled());
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Delete Cable 1", true, "Redo Make Protocol From Scratch", true}));
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(fixture.window->protocolView());
+        QVERIFY(fixture.window->model().spread.spreaddisabled);
     }
 
     void removeSelectionOverTenThousandPointsIsUndoneAndRedone()
@@ -249,7 +267,8 @@ private Q_SLOTS:
         const std::vector<qv::Configuration> opened = visual->model().spearconfigs;
         const std::vector<qv::EarthCoordinate> openedEarth = visual->model().earthcoord;
         QCOMPARE(opened.size(), std::size_t{20000});
-        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo", false}));
+        // The reset of the protocol made from scratch and the open are one step.
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo Open Protocol File", true, "Redo", false}));
 
         visual->setMenuPresenter([](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* action : menu.actions())
@@ -276,21 +295,36 @@ private Q_SLOTS:
         QCOMPARE(visual->model().earthcoord, openedEarth);
         QCOMPARE(visual->currentFrame()->points()->size(), opened.size());
         QCOMPARE(fixture.window->model().statistics.datapointstats, std::string("20000"));
-        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo Remove Selection", true}));
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Open Protocol File", true, "Redo Remove Selection", true}));
 
         press(fixture, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(visual->model().spearconfigs, left);
         QCOMPARE(visual->currentFrame()->points()->size(), left.size());
         QCOMPARE(fixture.window->model().statistics.datapointstats, leftStats);
 
-        // Opening a Protocol file replaces what the history worked on.
+        // The same file opened over the protocol with its removal, then Ctrl+Z: the protocol with
+        // the points left comes back, with its design view and the overview.
         fixture.dialogs.queueAnswer(Answer::Ok);  // "Reset Current Protocol and Open New"
         fixture.dialogs.queueAnswer(Answer::No);  // "Save Protocol Data"
         fixture.dialogs.queueOpenFile(path);
         fixture.action("openProtocolAction")->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(fixture.window->protocolView()->model().spearconfigs.size(), opened.size());
-        QCOMPARE(editMenu(fixture).undoEnabled, false);
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo Open Protocol File", true, "Redo", false}));
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(fixture.window->protocolView());
+        QCOMPARE(fixture.window->protocolView()->model().spearconfigs, left);
+        QCOMPARE(fixture.window->protocolView()->currentFrame()->points()->size(), left.size());
+        QCOMPARE(fixture.window->model().statistics.datapointstats, leftStats);
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Remove Selection", true, "Redo Open Protocol File", true}));
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(fixture.window->protocolView()->model().spearconfigs, opened);
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(fixture.window->protocolView()->model().spearconfigs.size(), opened.size());
+        QCOMPARE(fixture.window->model().statistics.datapointstats, std::string("20000"));
     }
 
     void undoWaitsWhileAShowRuns()

@@ -87,7 +87,6 @@ void GUIdata::takeProtocolFile(ProtocolFileContent content, bool append)
             == spreadfilenames.end())
             spreadfilenames.push_back(file);
     spread.disablespread();
-    history.clear();
     // An opened file holds the protocol as it is; an appended one is a change no file has yet.
     protocolchanged = append;
 }

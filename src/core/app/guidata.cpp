@@ -114,7 +114,6 @@ void GUIdata::makenewprotocol()
     spread.disablespread();
     dataset = Dataset{};
     clearChannels();
-    history.clear();
     protocolchanged = false;
 }
 
@@ -170,7 +169,6 @@ bool GUIdata::protocolreset()
     statistics = ProtocolStatistics{};
     dataset = Dataset{};
     clearChannels();
-    history.clear();
     menu.openprotocol = true;
     optimizetabshown = false;
     bool removeView = false;

@@ -118,8 +118,8 @@ public:
     // entries that would replace or reset the dataset or the view wait for it.
     FileMenuState effectiveMenu() const;
 
-    // The actions that can be taken back. Emptied whenever the spread or the protocol is
-    // replaced or reset as a whole, and when generation is finalised.
+    // The actions that can be taken back. Emptied by "Restart Spread and Protocol" and by opening
+    // a Spread file, which begin anew.
     EditHistory history;
     // `computing`: the window runs a computation of its own on the model (a Show, a file read,
     // a search) besides those the state records (the optimiser, the generation dialog).

@@ -6,8 +6,11 @@ namespace {
 
 class SpreadEdit final : public EditOperation {
 public:
-    SpreadEdit(std::string name, SpreadSnapshot before, SpreadSnapshot after)
-        : name_(std::move(name)), before_(std::move(before)), after_(std::move(after))
+    SpreadEdit(std::string name, SpreadSnapshot before, SpreadSnapshot after, Joining joining)
+        : name_(std::move(name)),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          joining_(joining)
     {
     }
 
@@ -19,11 +22,21 @@ public:
     }
     void apply(EditTarget& target) override { after_.restoreInto(*target.app); }
     void revert(EditTarget& target) override { before_.restoreInto(*target.app); }
+    bool absorb(EditOperation& later) override
+    {
+        auto* next = dynamic_cast<SpreadEdit*>(&later);
+        if (joining_ != Joining::Following || !next || next->joining_ != Joining::Following
+            || next->name_ != name_)
+            return false;
+        after_ = std::move(next->after_);
+        return true;
+    }
 
 private:
     std::string name_;
     SpreadSnapshot before_;
     SpreadSnapshot after_;
+    Joining joining_;
 };
 
 }  // namespace
@@ -56,9 +69,11 @@ std::size_t SpreadSnapshot::memorySize() const
 
 std::unique_ptr<EditOperation> makeSpreadEdit(std::string name,
                                               SpreadSnapshot before,
-                                              const GUIdata& app)
+                                              const GUIdata& app,
+                                              Joining joining)
 {
-    return std::make_unique<SpreadEdit>(std::move(name), std::move(before), SpreadSnapshot(app));
+    return std::make_unique<SpreadEdit>(std::move(name), std::move(before), SpreadSnapshot(app),
+                                        joining);
 }
 
 }  // namespace qv

@@ -13,6 +13,15 @@ void EditHistory::push(std::unique_ptr<EditOperation> operation)
 {
     if (!operation)
         return;
+    if (lastStepOpen_ && !done_.empty()) {
+        const std::size_t size = done_.back()->memorySize();
+        if (done_.back()->absorb(*operation)) {
+            bytes_ = bytes_ - size + done_.back()->memorySize();
+            trim();
+            return;
+        }
+    }
+    lastStepOpen_ = true;
     for (const auto& undone : undone_)
         bytes_ -= undone->memorySize();
     undone_.clear();
@@ -26,6 +35,7 @@ void EditHistory::clear()
     done_.clear();
     undone_.clear();
     bytes_ = 0;
+    lastStepOpen_ = false;
 }
 
 void EditHistory::trim()
@@ -52,6 +62,7 @@ const EditOperation* EditHistory::undo(EditTarget& target)
         return nullptr;
     std::unique_ptr<EditOperation> operation = std::move(done_.back());
     done_.pop_back();
+    lastStepOpen_ = false;
     operation->revert(target);
     undone_.push_back(std::move(operation));
     return undone_.back().get();
@@ -63,6 +74,7 @@ const EditOperation* EditHistory::redo(EditTarget& target)
         return nullptr;
     std::unique_ptr<EditOperation> operation = std::move(undone_.back());
     undone_.pop_back();
+    lastStepOpen_ = false;
     operation->apply(target);
     done_.push_back(std::move(operation));
     trim();

@@ -11,3 +11,15 @@ std::size_t rxPairCount(const Dataset& dataset)
 }
 
 }  // namespace qv
+
+namespace qv {
+
+std::size_t datasetMemory(const Dataset& dataset)
+{
+    std::size_t bytes = dataset.capacity() * sizeof(DatasetEntry);
+    for (const DatasetEntry& entry : dataset)
+        bytes += entry.rxset.capacity() * sizeof(int) + entry.rxpairs.capacity() * sizeof(IdPair);
+    return bytes;
+}
+
+}  // namespace qv

@@ -25,4 +25,7 @@ using Dataset = std::vector<DatasetEntry>;
 // The number of Rx pairs summed over all entries.
 std::size_t rxPairCount(const Dataset& dataset);
 
+// The memory the dataset takes, in bytes.
+std::size_t datasetMemory(const Dataset& dataset);
+
 }  // namespace qv

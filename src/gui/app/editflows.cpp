@@ -60,9 +60,11 @@ void MainWindow::runEdit(bool undo)
     const qv::EditOperation* next = undo ? history.nextUndo() : history.nextRedo();
     if (!next)
         return;
-    const bool spread = next->area() == qv::EditArea::Spread;
+    const qv::EditArea area = next->area();
+    // A spread edit, and a protocol taken as a whole with its spread's lock, put back a whole
+    // spread: the tabs of the cables it replaces go first.
+    const bool spread = area == qv::EditArea::Spread || area == qv::EditArea::Protocol;
     const int shownTab = tabs_->currentIndex();
-    // A spread edit puts back a whole spread: the tabs of the cables it replaces go first.
     if (spread)
         cableTabs_->dropAll();
     qv::EditTarget target{protocolView_ ? &protocolView_->model() : nullptr,
@@ -71,14 +73,52 @@ void MainWindow::runEdit(bool undo)
         history.undo(target);
     else
         history.redo(target);
+    switch (area) {
+        case qv::EditArea::Design:
+            // The design view is drawn anew from its configurations, which rewrites the
+            // statistics.
+            if (protocolView_)
+                protocolView_->reset(true);
+            break;
+        case qv::EditArea::Order:
+            datasetShown();
+            break;
+        case qv::EditArea::Protocol:
+            showEditedProtocol(target);
+            break;
+        case qv::EditArea::Spread:
+        case qv::EditArea::Names:
+            break;
+    }
     if (spread) {
         cableTabs_->sync();
         spreadStructureChanged(false);
-        // The tab of the cable edited comes back where it was.
+        // The tab shown comes back where it was.
         if (shownTab < tabs_->count() && tabs_->isTabVisible(shownTab))
             tabs_->setCurrentIndex(shownTab);
+    }
+    refreshFromModel();
+}
+
+void MainWindow::showEditedProtocol(qv::EditTarget& target)
+{
+    if (target.viewRemoved)
+        removeProtocolView();
+    if (target.viewToShow) {
+        const qv::VisualModel& shown = *target.viewToShow;
+        const int arraytype = shown.arraytype;
+        const bool finalizing = shown.finalizing;
+        const qv::ViewAddress current = shown.curshow;
+        createProtocolView(target.viewToShow.get());
+        protocolView_->model().arraytype = arraytype;
+        protocolView_->model().finalizing = finalizing;
+        protocolView_->model().curshow = current;
+        protocolView_->reset(true);
     } else if (protocolView_) {
-        // The design view is drawn anew from its configurations, which rewrites the statistics.
         protocolView_->reset(true);
     }
+    if (protocolView_)
+        protocolView_->showFinalized();
+    datasetShown();
+    refreshStatistics();
 }

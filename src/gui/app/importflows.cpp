@@ -4,6 +4,7 @@
 #include "app/filebytes.h"
 #include "app/mainwindow.h"
 #include "app/modeltext.h"
+#include "app/protocolreplacement.h"
 #include "app/workprogress.h"
 #include "common/settingsfile.h"
 #include "import/measurementimport.h"
@@ -17,12 +18,15 @@ constexpr std::size_t shownBadRows = 25;
 
 void MainWindow::importMeasurementsFlow()
 {
+    // The import and the reset before it are one step.
+    bool reset = false;
     if (model_.protocolviewexists) {
         const Answer answer =
             dialogs_.askOkCancel(QStringLiteral("Reset Protocol"),
                                  QStringLiteral("Reset Current Protocol and Import Measurements"));
         if (answer != Answer::Ok || !protocolreset())
             return;
+        reset = true;
     }
     const std::optional<QString> path = dialogs_.openFile(
         QStringLiteral("Choose measurements to import"), fromModel(model_.workingdir),
@@ -65,11 +69,10 @@ void MainWindow::importMeasurementsFlow()
         return;
     }
     if (!imported.bad.empty()) {
-        const QString question =
-            QStringLiteral("%1:\n\n%2\nImport the other %3 measurements?")
-                .arg(fromModel(qv::rowsRefusedText(imported.bad.size())))
-                .arg(badRows)
-                .arg(imported.measurements);
+        const QString question = QStringLiteral("%1:\n\n%2\nImport the other %3 measurements?")
+                                     .arg(fromModel(qv::rowsRefusedText(imported.bad.size())))
+                                     .arg(badRows)
+                                     .arg(imported.measurements);
         if (dialogs_.askOkCancel(QStringLiteral("Import Measurements"), question) != Answer::Ok)
             return;
     }
@@ -77,7 +80,10 @@ void MainWindow::importMeasurementsFlow()
     BusyCursor busy;
     model_.rememberChosenFile(path->toStdString());
     model_.channeltype = options->channels;
+    qv::ProtocolState before = qv::captureProtocolState(model_, protocolViewModel());
     qv::takeImport(model_, std::move(imported));
     showTakenProtocol(qv::importedArraycode);
+    model_.history.push(
+        qv::makeProtocolReplacement(qv::importMeasurementsEdit, std::move(before), reset));
     refreshFromModel();
 }

@@ -18,7 +18,10 @@
 #include "app/autosave.h"
 #include "app/dialogs.h"
 #include "app/overviewtab.h"
+#include "app/protocolnamesedit.h"
+#include "app/protocolreplacement.h"
 #include "app/resourcepath.h"
+#include "app/spreadedit.h"
 #include "app/statisticspanel.h"
 #include "app/windowstate.h"
 #include "common/settingsfile.h"
@@ -224,22 +227,27 @@ void MainWindow::bindEntries()
     // back and so leaves the entry alone.
     connect(overview_->spreadNameEntry(), &QLineEdit::textEdited, this,
             [this](const QString& text) {
-                model_.spread.spreadname = text.toStdString();
+                qv::recordSpreadEdit(
+                    model_, qv::spreadNameEdit,
+                    [&] { model_.spread.spreadname = text.toStdString(); }, qv::Joining::Following);
                 refreshFromModel();
             });
     connect(overview_->spreadDescriptionEntry(), &QLineEdit::textEdited, this,
             [this](const QString& text) {
-                model_.spread.spreaddescription = text.toStdString();
+                qv::recordSpreadEdit(
+                    model_, qv::spreadDescriptionEdit,
+                    [&] { model_.spread.spreaddescription = text.toStdString(); },
+                    qv::Joining::Following);
                 refreshFromModel();
             });
     connect(overview_->protocolNameEntry(), &QLineEdit::textEdited, this,
             [this](const QString& text) {
-                model_.setProtocolname(text.toStdString());
+                qv::editProtocolName(model_, text.toStdString());
                 refreshFromModel();
             });
     connect(overview_->protocolDescriptionEntry(), &QLineEdit::textEdited, this,
             [this](const QString& text) {
-                model_.setProtocoldescription(text.toStdString());
+                qv::editProtocolDescription(model_, text.toStdString());
                 refreshFromModel();
             });
 }
@@ -310,8 +318,10 @@ void MainWindow::protocolwork()
 
 void MainWindow::makenewprotocol()
 {
+    qv::ProtocolState before = qv::captureProtocolState(model_, protocolViewModel());
     model_.makenewprotocol();
     createProtocolView();
+    model_.history.push(qv::makeProtocolReplacement(qv::newProtocolEdit, std::move(before)));
     refreshFromModel();
 }
 
@@ -363,9 +373,13 @@ bool MainWindow::protocolreset()
 {
     if (!offerToSaveProtocol())
         return false;
+    qv::ProtocolState before = qv::captureProtocolState(model_, nullptr);
     if (model_.protocolreset())
-        removeProtocolView();
+        before.view = removeProtocolViewKeepingModel();
+    else if (const qv::VisualModel* kept = protocolViewModel())
+        before.view = std::make_shared<qv::VisualModel>(*kept);
     optimize_->newdataset();
+    model_.history.push(qv::makeProtocolReplacement(qv::resetProtocolEdit, std::move(before)));
     refreshFromModel();
     return true;
 }

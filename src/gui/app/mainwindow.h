@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +118,9 @@ private:
     void redoFlow();
     // Undoes (or redoes) the next action; the views follow it.
     void runEdit(bool undo);
+    // After a protocol was put back as a whole: the design view removed, made from the model
+    // handed over or drawn anew, the optimisation lists and the statistics.
+    void showEditedProtocol(qv::EditTarget& target);
     void widgets();
     QAction* addFileAction(const QString& text,
                            const QString& objectName,
@@ -215,6 +219,8 @@ private:
     // The cable tabs and the layout picture follow the spread.
     void spreadStructureChanged(bool freshopen);
     void removeProtocolView();
+    // Removes the design view and hands over its model, for the step that can bring it back.
+    std::shared_ptr<qv::VisualModel> removeProtocolViewKeepingModel();
     void transferVisualToDataset();
     void resetLayoutView();
     // Builds the Surface Layout tab's view once the window's widgets exist.

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "app/finalizeedit.h"
 #include "app/mainwindow.h"
 #include "ordering/optimizetab.h"
 #include "protocol/datasettransfer.h"
@@ -40,10 +41,10 @@ void MainWindow::createProtocolView(qv::VisualModel* built)
         saveprotocol();
         refreshFromModel();
     });
-    connect(view, &Visual::finalizeRequested, this, [this] {
-        // The dataset is taken from the view as it stands; what led to it stays.
-        model_.history.clear();
-        transferVisualToDataset();
+    connect(view, &Visual::finalizeRequested, this, [this, view] {
+        // The dataset is taken from the view as it stands, as a step that can be taken back.
+        model_.history.push(qv::finalizeGeneration(model_, view->model()));
+        datasetShown();
         refreshFromModel();
     });
     connect(view, &Visual::distanceMoved, this, &MainWindow::updatespeardistance);
@@ -65,6 +66,15 @@ Visual* MainWindow::protocolView() const
 void MainWindow::removeProtocolView()
 {
     delete protocolView_.data();
+}
+
+std::shared_ptr<qv::VisualModel> MainWindow::removeProtocolViewKeepingModel()
+{
+    if (!protocolView_)
+        return nullptr;
+    auto model = std::make_shared<qv::VisualModel>(std::move(protocolView_->model()));
+    removeProtocolView();
+    return model;
 }
 
 void MainWindow::transferVisualToDataset()

@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/modeltext.h"
 #include "app/protocolfileread.h"
+#include "app/protocolreplacement.h"
 #include "app/workprogress.h"
 #include "common/settingsfile.h"
 #include "ordering/optimizationstate.h"
@@ -22,6 +23,10 @@ constexpr double splitShare = 0.5;
 
 void MainWindow::openxml(bool doappend)
 {
+    // What the step that opens the file takes back: the protocol as it was before the reset,
+    // with which the open is one step, or before the design view's points went into the
+    // dataset that the appended file joins.
+    bool reset = false;
     if (!doappend && model_.protocolviewexists) {
         const Answer answer =
             dialogs_.askOkCancel(QStringLiteral("Reset Protocol"),
@@ -30,7 +35,11 @@ void MainWindow::openxml(bool doappend)
             return;
         if (!protocolreset())
             return;
+        reset = true;
     }
+    qv::ProtocolState before = qv::captureProtocolState(model_, protocolViewModel());
+    if (doappend && model_.protocolviewexists)
+        transferVisualToDataset();
 
     QString title = QStringLiteral("Choose a protocol file");
     std::optional<qv::ProtocolFileContent> content;
@@ -89,6 +98,8 @@ void MainWindow::openxml(bool doappend)
     const std::string dropped = qv::droppedMeasuresText(content->dropped);
     if (!takeProtocolContent(std::move(*content), doappend, *progress))
         return;
+    model_.history.push(qv::makeProtocolReplacement(
+        doappend ? qv::appendProtocolEdit : qv::openProtocolEdit, std::move(before), reset));
     model_.rememberChosenFile(chosen.toStdString());
     refreshFromModel();
     idle();
@@ -132,8 +143,6 @@ bool MainWindow::takeProtocolContent(qv::ProtocolFileContent content,
 
 void MainWindow::appendprotocol()
 {
-    if (model_.protocolviewexists)
-        transferVisualToDataset();
     openxml(true);
 }
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/eventpacer.h"
+#include "app/orderedit.h"
 #include "ordering/optimizationstate.h"
 #include "ordering/orderoptimizer.h"
 #include "ordering/swapwindow.h"
@@ -301,7 +302,10 @@ void OptimizeTab::startmonte()
         return;
     setRunning(true);
     RunProgress progress(*this);
+    // The run is one step: the order it found can be taken back to the order it began with.
+    qv::OrderSnapshot before(model_);
     qv::randomoptimizexml(gapSlider_->value(), model_, progress, *random_);
+    model_.history.push(qv::makeOrderEdit(qv::optimiseOrderEdit, std::move(before), model_));
     writequality();
     schedulestop();
     datasetReordered();

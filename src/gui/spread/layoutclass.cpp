@@ -111,8 +111,9 @@ void Layoutclass::widgets()
     checks->addStretch();
     layout->addLayout(checks);
     const auto bindCheck = [this](QCheckBox* check, bool qv::SpreadValues::*value) {
-        connect(check, &QCheckBox::clicked, this, [this, value](bool checked) {
-            app_.spread.*value = checked;
+        connect(check, &QCheckBox::clicked, this, [this, check, value](bool checked) {
+            qv::recordSpreadEdit(app_, check->text().toStdString(),
+                                 [&] { app_.spread.*value = checked; });
             Q_EMIT modelEdited();
         });
     };
@@ -141,7 +142,10 @@ void Layoutclass::widgets()
     connect(electrodesSlider_, &QSlider::valueChanged, this, [this](int value) {
         if (!app_.spread.electrodessliderenabled || value == app_.spread.electrodes)
             return;
-        app_.spread.electrodes = value;
+        // The steps of one move of the slider are one step to take back.
+        qv::recordSpreadEdit(
+            app_, qv::electrodesPerCableEdit, [&] { app_.spread.electrodes = value; },
+            qv::Joining::Following);
         Q_EMIT modelEdited();
     });
 
@@ -362,21 +366,26 @@ void Layoutclass::cableoverlap()
 
 void Layoutclass::createnewstation()
 {
-    if (qv::createnewstation(app_.spread, stationName_->text().toStdString(),
-                             stationShift_->text().toStdString()))
+    if (qv::recordSpreadEdit(app_, qv::addStationEdit, [this] {
+            return qv::createnewstation(app_.spread, stationName_->text().toStdString(),
+                                        stationShift_->text().toStdString());
+        }))
         Q_EMIT redrawNeeded(false);
 }
 
 void Layoutclass::alterstation()
 {
-    if (qv::alterstation(app_.spread, stationName_->text().toStdString(),
-                         stationShift_->text().toStdString()))
+    if (qv::recordSpreadEdit(app_, qv::updateStationEdit, [this] {
+            return qv::alterstation(app_.spread, stationName_->text().toStdString(),
+                                    stationShift_->text().toStdString());
+        }))
         Q_EMIT redrawNeeded(false);
 }
 
 void Layoutclass::deletecurrent()
 {
-    if (qv::deletecurrent(app_.spread))
+    if (qv::recordSpreadEdit(app_, qv::deleteStationEdit,
+                             [this] { return qv::deletecurrent(app_.spread); }))
         Q_EMIT redrawNeeded(false);
 }
 
@@ -397,7 +406,10 @@ void Layoutclass::showSelectedStation()
 
 void Layoutclass::swapstationorder(int row)
 {
-    if (qv::swapstationorder(app_.spread, row))
+    // One drag along the list is one step to take back.
+    if (qv::recordSpreadEdit(
+            app_, qv::moveStationEdit, [&] { return qv::swapstationorder(app_.spread, row); },
+            qv::Joining::Following))
         Q_EMIT redrawNeeded(true);
 }
 

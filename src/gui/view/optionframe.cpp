@@ -116,6 +116,13 @@ void OptionFrame::hideGenerationControls()
     finalizebutton_->hide();
 }
 
+void OptionFrame::showGenerationControls()
+{
+    selecttext_->show();
+    newprotocoldata_->show();
+    finalizebutton_->show();
+}
+
 void OptionFrame::addTrailingWidget(QWidget* widget)
 {
     // Before the closing stretch, so that the row stays centred.

@@ -39,6 +39,7 @@ public:
     void showFactors(const std::string& minimum, const std::string& maximum);
     // After finalising: the array selector with its label and the finalize button go.
     void hideGenerationControls();
+    void showGenerationControls();
     // A widget at the right end of the bar.
     void addTrailingWidget(QWidget* widget);
 

@@ -18,6 +18,7 @@
 #include "app/guidata.h"
 #include "canvas/displaylistscene.h"
 #include "view/electrodedistancepanel.h"
+#include "view/moviecontrols.h"
 #include "view/optionbar.h"
 #include "view/optionframe.h"
 #include "view/pointlayeritem.h"
@@ -125,8 +126,8 @@ void Visual::buildWidgets()
     resolutionbutton_ = new QPushButton(QStringLiteral("Resolution"));
     resolutionbutton_->setObjectName(QStringLiteral("resolutionButton"));
     resolutionbutton_->setCheckable(true);
-    resolutionbutton_->setToolTip(
-        QStringLiteral("Colour the section by the relative resolution of the surface measurements"));
+    resolutionbutton_->setToolTip(QStringLiteral(
+        "Colour the section by the relative resolution of the surface measurements"));
     optionframe_->addTrailingWidget(resolutionbutton_);
     connect(resolutionbutton_, &QPushButton::toggled, this, &Visual::showResolution);
     connect(optionframe_->colourBar(), &ViewCanvas::pressed, this,
@@ -385,6 +386,19 @@ void Visual::finalizedata()
     optionframe_->hideGenerationControls();
     Q_EMIT finalizeRequested();
     Q_EMIT finalized();
+}
+
+void Visual::showFinalized()
+{
+    auto* movie = optionframe_->findChild<MovieControls*>();
+    if (model_.finalizing) {
+        optionframe_->hideGenerationControls();
+        if (!movie)
+            Q_EMIT finalized();
+    } else {
+        optionframe_->showGenerationControls();
+        delete movie;
+    }
 }
 
 void Visual::disablevisualwidgets()

@@ -77,6 +77,9 @@ public:
     void adoptViews(qv::VisualModel built);
     // "Finalize Data Generation": generation ends and the dataset is taken from the view.
     void finalizedata();
+    // The option bar as the model's finalising stands after an undo or redo: the generation
+    // controls, or the movie controls.
+    void showFinalized();
     void disablevisualwidgets();
     void enablevisualwidgets();
     bool visualenabled() const { return visualenabled_; }
