@@ -1,15 +1,18 @@
 // Undo and redo in the window: the Edit menu's texts and keys, a generation taken back and done
 // again, "Remove selection" over 10,000 points of an opened protocol undone and redone with the
-// view and the overview following, undo pressed while a Show runs, and the history emptied by the
-// restart.
+// view and the overview following, a Protocol file opened over it and taken back, the spread's
+// lock, "Finalize Data Generation", a run of the optimiser, the layout's controls and the
+// overview's entries, undo pressed while a Show runs, and the history emptied by the restart.
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -19,9 +22,12 @@
 
 #include "designviewdriver.h"
 #include "layoutdriver.h"
+#include "ordering/optimizationstate.h"
+#include "ordering/optimizetab.h"
 #include "spread/cabletab.h"
 #include "spread/spreadfile.h"
 #include "view/generationdialog.h"
+#include "view/moviecontrols.h"
 #include "view/pointlayeritem.h"
 #include "view/viewcanvas.h"
 #include "view/viewframe.h"
@@ -107,6 +113,22 @@ void dragBand(ViewCanvas* canvas, QPointF from, QPointF to)
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to.toPoint());
+}
+
+QStringList linesOf(const QListWidget* list)
+{
+    QStringList lines;
+    for (int row = 0; row < list->count(); ++row)
+        lines.append(list->item(row)->text());
+    return lines;
+}
+
+QStringList toQStringList(const std::vector<std::string>& lines)
+{
+    QStringList list;
+    for (const std::string& line : lines)
+        list.append(QString::fromStdString(line));
+    return list;
 }
 
 CableTab* tabOfCable(WindowFixture& fixture, const qv::cableclass* cable)
@@ -325,6 +347,158 @@ private Q_SLOTS:
         press(fixture, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(fixture.window->protocolView()->model().spearconfigs.size(), opened.size());
         QCOMPARE(fixture.window->model().statistics.datapointstats, std::string("20000"));
+    }
+
+    // "Finalize Data Generation" from the design view, Ctrl+Z while the movie controls are shown:
+    // the generation controls come back and the dataset is as it was; Ctrl+Y finalises again.
+    void finalizeThenCtrlZ()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = makeFromScratch(fixture);
+        apply(visual, QStringLiteral("Wenner"));
+        const std::vector<qv::Configuration> applied = visual->model().spearconfigs;
+        const std::string points = fixture.window->model().statistics.datapointstats;
+        QPushButton* finalize = visual->findChild<QPushButton*>(QStringLiteral("finalizebutton"));
+        QVERIFY(finalize && finalize->isVisible());
+        QVERIFY(fixture.window->model().dataset->empty());
+
+        QTest::mouseClick(finalize, Qt::LeftButton);
+        QVERIFY(visual->model().finalizing);
+        QVERIFY(!finalize->isVisible());
+        QVERIFY(visual->findChild<MovieControls*>());
+        const qv::Dataset finalized = *fixture.window->model().dataset;
+        QCOMPARE(qv::rxPairCount(finalized), applied.size());
+        QVERIFY(fixture.window->tabs()->isTabVisible(MainWindow::optimizeTab));
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Finalize Data Generation", true, "Redo", false}));
+
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!visual->model().finalizing);
+        QVERIFY(finalize->isVisible());
+        QVERIFY(!visual->findChild<MovieControls*>());
+        QVERIFY(fixture.window->model().dataset->empty());
+        QVERIFY(!fixture.window->tabs()->isTabVisible(MainWindow::optimizeTab));
+        QCOMPARE(visual->model().spearconfigs, applied);
+        QCOMPARE(fixture.window->model().statistics.datapointstats, points);
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Apply Wenner", true, "Redo Finalize Data Generation", true}));
+        // The design view takes generations again.
+        apply(visual, QStringLiteral("Dipole Dipole"));
+        QVERIFY(visual->model().spearconfigs.size() > applied.size());
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editMenu(fixture).redo, QStringLiteral("Redo Apply Dipole Dipole"));
+
+        QTest::mouseClick(finalize, Qt::LeftButton);
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(visual->model().finalizing);
+        QVERIFY(!finalize->isVisible());
+        QCOMPARE(visual->findChildren<MovieControls*>().size(), 1);
+        QCOMPARE(*fixture.window->model().dataset, finalized);
+    }
+
+    // A run of the optimiser started from its tab and stopped is one step: Ctrl+Z puts the order
+    // it began with back, in the dataset and in the tab's lists.
+    void anOptimiserRunIsUndoneAsOneStep()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        Visual* visual = makeFromScratch(fixture);
+        apply(visual, QStringLiteral("Dipole Dipole"));
+        apply(visual, QStringLiteral("Wenner"));
+        QTest::mouseClick(visual->findChild<QPushButton*>(QStringLiteral("finalizebutton")),
+                          Qt::LeftButton);
+        const qv::GUIdata& model = fixture.window->model();
+        const qv::Dataset begun = *model.dataset;
+        auto* tab = fixture.window->findChild<OptimizeTab*>();
+        QVERIFY(tab);
+        fixture.clickTab(MainWindow::optimizeTab);
+        const QStringList listBegun = linesOf(tab->firstRunList());
+
+        // Stopped once the order improved, from the events the run serves.
+        QTimer steps;
+        steps.setInterval(0);
+        int ticks = 0;
+        connect(&steps, &QTimer::timeout, this, [&] {
+            if (++ticks >= 20 && *model.dataset != begun) {
+                steps.stop();
+                QTest::mouseClick(tab->stopButton(), Qt::LeftButton);
+            } else if (ticks == 1) {
+                QVERIFY(!fixture.action("undoAction")->isEnabled());
+            }
+        });
+        steps.start();
+        QTest::mouseClick(tab->startButton(), Qt::LeftButton);  // returns when stopped
+        steps.stop();
+        const qv::Dataset found = *model.dataset;
+        QVERIFY(found != begun);
+        QCOMPARE(editMenu(fixture),
+                 (EditMenu{"Undo Rollalong Gap Optimization", true, "Redo", false}));
+
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(*model.dataset, begun);
+        QCOMPARE(linesOf(tab->firstRunList()), listBegun);
+        QCOMPARE(fixture.window->tabs()->currentIndex(), MainWindow::optimizeTab);
+        QCOMPARE(editMenu(fixture).undo, QStringLiteral("Undo Finalize Data Generation"));
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(*model.dataset, found);
+        QCOMPARE(linesOf(tab->firstRunList()), toQStringList(qv::firstRunLines(model)));
+    }
+
+    // The layout's checks, stations and slider and the overview's entries, each a step named
+    // after it; the keys of one move of the slider and those typed into one entry are one step.
+    void layoutControlsAndEntriesAreSteps()
+    {
+        WindowFixture fixture;
+        QVERIFY(fixture.show());
+        fixture.clickTab(MainWindow::layoutTab);
+        qv::Spread& spread = fixture.window->model().spread;
+        auto* slider = fixture.window->findChild<QSlider*>(QStringLiteral("electrodesSlider"));
+        QVERIFY(slider && slider->isEnabled());
+        const int electrodes = spread.electrodes;
+        slider->setFocus();
+        for (int key = 0; key < 3; ++key)
+            QTest::keyClick(slider, Qt::Key_Left);
+        QCOMPARE(spread.electrodes, electrodes - 3);
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo Electrodes per Cable", true, "Redo", false}));
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(spread.electrodes, electrodes);
+        QCOMPARE(slider->value(), electrodes);
+        QCOMPARE(editMenu(fixture), (EditMenu{"Undo", false, "Redo Electrodes per Cable", true}));
+
+        LayoutDriver driver(fixture);
+        driver.buildFourCables();
+        fixture.clickTab(MainWindow::layoutTab);
+        auto* remote = fixture.window->findChild<QCheckBox*>(QStringLiteral("remoteC2Check"));
+        QTest::mouseClick(remote, Qt::LeftButton);
+        QVERIFY(spread.spreadremotec2);
+        QCOMPARE(editMenu(fixture).undo, QStringLiteral("Undo Remote C2"));
+        fixture.window->findChild<QLineEdit*>(QStringLiteral("stationNameEntry"))
+            ->setText(QStringLiteral("North"));
+        fixture.window->findChild<QLineEdit*>(QStringLiteral("stationShiftEntry"))
+            ->setText(QStringLiteral("12"));
+        QTest::mouseClick(fixture.button(QStringLiteral("addStationButton")), Qt::LeftButton);
+        QCOMPARE(spread.stations.size(), std::size_t{1});
+        QCOMPARE(editMenu(fixture).undo, QStringLiteral("Undo Add Station"));
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(spread.stations.empty());
+        QCOMPARE(fixture.window->findChild<QListWidget*>(QStringLiteral("stationList"))->count(),
+                 0);
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!spread.spreadremotec2);
+        QVERIFY(!remote->isChecked());
+
+        fixture.clickTab(MainWindow::overviewTab);
+        auto* name = fixture.window->findChild<QLineEdit*>(QStringLiteral("protocolNameEntry"));
+        QTest::keyClicks(name, QStringLiteral("Ridge"));
+        QCOMPARE(fixture.window->model().protocolname, std::string("Ridge"));
+        QCOMPARE(editMenu(fixture).undo, QStringLiteral("Undo Protocol Name"));
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(fixture.window->model().protocolname.empty());
+        QVERIFY(name->text().isEmpty());
+        press(fixture, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(name->text(), QStringLiteral("Ridge"));
     }
 
     void undoWaitsWhileAShowRuns()

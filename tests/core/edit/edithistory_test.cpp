@@ -55,6 +55,52 @@ TEST(EditHistory, UndoAndRedoRunInReverseAndNameTheAction)
     EXPECT_EQ(history.memorySize(), 200u);
 }
 
+// An operation that takes in the next of its kind, as the keys typed into one entry do.
+struct JoiningStep final : qv::EditOperation {
+    explicit JoiningStep(int value) : value_(value) {}
+    std::string name() const override { return "Type"; }
+    qv::EditArea area() const override { return qv::EditArea::Names; }
+    std::size_t memorySize() const override { return 10u * static_cast<std::size_t>(values); }
+    void apply(qv::EditTarget&) override {}
+    void revert(qv::EditTarget&) override {}
+    bool absorb(qv::EditOperation& later) override
+    {
+        auto* next = dynamic_cast<JoiningStep*>(&later);
+        if (!next)
+            return false;
+        value_ = next->value_;
+        ++values;
+        return true;
+    }
+    int value_;
+    int values = 1;
+};
+
+TEST(EditHistory, EditsThatFollowAtOnceJoinTheirStepUntilAnUndoOrAnotherAction)
+{
+    std::vector<int> log;
+    qv::EditTarget target;
+    qv::EditHistory history;
+    history.push(std::make_unique<JoiningStep>(1));
+    history.push(std::make_unique<JoiningStep>(2));
+    history.push(std::make_unique<JoiningStep>(3));
+    EXPECT_EQ(history.undoSteps(), 1u);
+    EXPECT_EQ(history.memorySize(), 30u) << "the step's memory follows what it took in";
+
+    // Another action between: the next keys are a step of their own.
+    history.push(std::make_unique<CounterStep>(log, 7));
+    history.push(std::make_unique<JoiningStep>(4));
+    EXPECT_EQ(history.undoSteps(), 3u);
+    // After an undo and a redo the step is closed: typing again makes a new one.
+    history.undo(target);
+    history.redo(target);
+    history.push(std::make_unique<JoiningStep>(5));
+    EXPECT_EQ(history.undoSteps(), 4u);
+    history.clear();
+    history.push(std::make_unique<JoiningStep>(6));
+    EXPECT_EQ(history.undoSteps(), 1u);
+}
+
 TEST(EditHistory, TheOldestStepsGoFirstBeyondTheStepAndMemoryBounds)
 {
     std::vector<int> log;
