@@ -8,8 +8,8 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "app/finalizeedit.h"
 #include "app/mainwindow.h"
+#include "ordering/finalizeedit.h"
 #include "ordering/optimizetab.h"
 #include "protocol/datasettransfer.h"
 #include "spread/layoutclass.h"

@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 #include "app/eventpacer.h"
-#include "app/orderedit.h"
 #include "ordering/optimizationstate.h"
+#include "ordering/orderedit.h"
 #include "ordering/orderoptimizer.h"
 #include "ordering/swapwindow.h"
 

@@ -1,4 +1,4 @@
-#include "app/orderedit.h"
+#include "ordering/orderedit.h"
 
 #include <cstdint>
 #include <functional>

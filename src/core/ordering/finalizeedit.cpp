@@ -1,4 +1,4 @@
-#include "app/finalizeedit.h"
+#include "ordering/finalizeedit.h"
 
 #include <optional>
 #include <utility>
