@@ -27,6 +27,9 @@ constexpr std::size_t candidatesBetweenPolls = 1 << 16;
 // the gains of an injection left behind further anew.
 constexpr std::size_t historyBytes = std::size_t{256} << 20;
 
+// Steps behind that an injection always replays rather than computes anew.
+constexpr std::size_t fewSteps = 4;
+
 // The setup (the inverse for the base set, the first gains) counts 2 × 50 progress units.
 constexpr int halfSetupUnits = 50;
 
@@ -145,12 +148,15 @@ public:
             return;
         // The work of each way: per step behind, a gather per potential electrode and a few
         // products per live candidate; anew, the two Gram matrices over the cells.
+        // A few steps are always replayed.
         const std::size_t m = injection.electrodes.size();
-        const auto alive =
-            static_cast<std::size_t>(std::count(injection.dead.begin(), injection.dead.end(), 0));
+        const bool few = behind <= fewSteps;
+        const auto alive = few ? std::size_t{0}
+                               : static_cast<std::size_t>(
+                                   std::count(injection.dead.begin(), injection.dead.end(), 0));
         const double replay = static_cast<double>(behind) * static_cast<double>(4 * m + 10 * alive);
         const double anew = static_cast<double>(j_.rows()) * static_cast<double>(m * m) / 2.0;
-        if (behind > static_cast<std::size_t>(historyRows_) || replay > anew)
+        if (behind > static_cast<std::size_t>(historyRows_) || (!few && replay > anew))
             compute(injection);
         else
             replayOn(injection, behind);
@@ -275,6 +281,21 @@ private:
                 stepE_[x * r + l] = bx * inverseD_(row);
             }
         }
+        // One step behind, the most common case while every step looks at all injections,
+        // takes a loop of fixed length.
+        if (r == 1)
+            replayCandidates<1>(injection, r);
+        else
+            replayCandidates<0>(injection, r);
+    }
+
+    // The steps gathered by `replayOn` on the live candidates; `Steps` is their number when
+    // fixed, 0 for `r`.
+    template <std::size_t Steps>
+    void replayCandidates(Injection& injection, std::size_t r)
+    {
+        if constexpr (Steps != 0)
+            r = Steps;
         for (std::size_t i = 0; i < injection.candidates.size(); ++i) {
             if (injection.dead[i])
                 continue;
