@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "app/guidata.h"
+#include "listlines.h"
 #include "ordering/optimizationstate.h"
 #include "ordering/optimizetab.h"
 #include "ordering/orderoptimizer.h"
@@ -61,22 +62,6 @@ qv::Dataset crowdedProtocol()
         data.push_back(entry({a, a + 3}, {{a + 1, a + 2}, {a + 4, a + 5}}));
     }
     return data;
-}
-
-QStringList linesOf(const QListWidget* list)
-{
-    QStringList lines;
-    for (int row = 0; row < list->count(); ++row)
-        lines.append(list->item(row)->text());
-    return lines;
-}
-
-QStringList toQStringList(const std::vector<std::string>& lines)
-{
-    QStringList result;
-    for (const std::string& line : lines)
-        result.append(QString::fromStdString(line));
-    return result;
 }
 
 struct TabFixture {
@@ -418,7 +403,8 @@ void OptimizeTabTest::stopInsideALongStepEndsTheRunWithoutAnotherStep()
 
     QVERIFY(barMovedWithinAStep);
     // The next step begins, sees the stop and ends the run: no further step tries exchanges.
-    QCOMPARE(f.tab->iterationsLabel()->text(), QStringLiteral("iterations: %1").arg(stepAtStop + 1));
+    QCOMPARE(f.tab->iterationsLabel()->text(),
+             QStringLiteral("iterations: %1").arg(stepAtStop + 1));
     QVERIFY(f.model.stopiter);
     QVERIFY(f.tab->startButton()->isEnabled());
     QCOMPARE(*f.model.dataset, regrouped);

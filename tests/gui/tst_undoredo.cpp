@@ -22,6 +22,7 @@
 
 #include "designviewdriver.h"
 #include "layoutdriver.h"
+#include "listlines.h"
 #include "ordering/optimizationstate.h"
 #include "ordering/optimizetab.h"
 #include "spread/cabletab.h"
@@ -113,22 +114,6 @@ void dragBand(ViewCanvas* canvas, QPointF from, QPointF to)
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to.toPoint());
-}
-
-QStringList linesOf(const QListWidget* list)
-{
-    QStringList lines;
-    for (int row = 0; row < list->count(); ++row)
-        lines.append(list->item(row)->text());
-    return lines;
-}
-
-QStringList toQStringList(const std::vector<std::string>& lines)
-{
-    QStringList list;
-    for (const std::string& line : lines)
-        list.append(QString::fromStdString(line));
-    return list;
 }
 
 CableTab* tabOfCable(WindowFixture& fixture, const qv::cableclass* cable)

@@ -8,11 +8,6 @@ namespace qv {
 
 namespace {
 
-std::size_t optionalDatasetMemory(const std::optional<Dataset>& dataset)
-{
-    return dataset ? datasetMemory(*dataset) : 0;
-}
-
 std::size_t viewMemory(const VisualModel& view)
 {
     std::size_t size = sizeof(VisualModel);
@@ -32,12 +27,7 @@ void exchange(GUIdata& app, ProtocolState& held, EditTarget& target)
     // What a file holds may be either side of the exchange now.
     app.spread.spreadupdated = true;
     held.spread.spreadupdated = true;
-    swap(app.dataset, held.dataset);
-    swap(app.datastart, held.datastart);
-    swap(app.dataend, held.dataend);
-    swap(app.nostardata, held.nostardata);
-    swap(app.downset, held.downset);
-    swap(app.downstarset, held.downstarset);
+    held.lists.exchange(app);
     swap(app.channelassignment, held.channels);
     swap(app.protocolname, held.protocolname);
     swap(app.protocoldescription, held.protocoldescription);
@@ -93,9 +83,7 @@ private:
 
 std::size_t ProtocolState::memorySize() const
 {
-    std::size_t size = optionalDatasetMemory(dataset) + optionalDatasetMemory(datastart)
-                       + optionalDatasetMemory(dataend) + datasetMemory(nostardata)
-                       + (downset.capacity() + downstarset.capacity()) * sizeof(int);
+    std::size_t size = lists.memorySize();
     for (const auto& [tx, injection] : channels.records())
         size += sizeof(tx) + sizeof(injection) + 32
                 + injection.channels.size() * (sizeof(IdPair) + sizeof(int) + 32);
@@ -110,12 +98,7 @@ ProtocolState captureProtocolState(const GUIdata& app, const VisualModel* view)
 {
     ProtocolState state;
     state.spread = app.spread;
-    state.dataset = app.dataset;
-    state.datastart = app.datastart;
-    state.dataend = app.dataend;
-    state.nostardata = app.nostardata;
-    state.downset = app.downset;
-    state.downstarset = app.downstarset;
+    state.lists = DatasetLists::of(app);
     state.channels = app.channelassignment;
     state.protocolname = app.protocolname;
     state.protocoldescription = app.protocoldescription;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/datasetlists.h"
 #include "app/guidata.h"
 
 namespace qv {
@@ -17,12 +18,7 @@ class VisualModel;
 // while there is no design view).
 struct ProtocolState {
     Spread spread;
-    std::optional<Dataset> dataset;
-    std::optional<Dataset> datastart;
-    std::optional<Dataset> dataend;
-    Dataset nostardata;
-    std::vector<int> downset;
-    std::vector<int> downstarset;
+    DatasetLists lists;
     ChannelAssignment channels;
     std::string protocolname;
     std::string protocoldescription;

@@ -1,8 +1,9 @@
 #include "ordering/finalizeedit.h"
 
+#include "app/datasetlists.h"
+
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "ordering/optimizationstate.h"
 #include "protocol/datasettransfer.h"
@@ -12,44 +13,6 @@
 namespace qv {
 
 namespace {
-
-// The dataset with its parts and the lists that follow from them.
-struct DatasetLists {
-    std::optional<Dataset> dataset;
-    std::optional<Dataset> datastart;
-    std::optional<Dataset> dataend;
-    Dataset nostardata;
-    std::vector<int> downset;
-    std::vector<int> downstarset;
-    bool operator==(const DatasetLists&) const = default;
-
-    explicit DatasetLists(const GUIdata& app)
-        : dataset(app.dataset),
-          datastart(app.datastart),
-          dataend(app.dataend),
-          nostardata(app.nostardata),
-          downset(app.downset),
-          downstarset(app.downstarset)
-    {
-    }
-    void restoreInto(GUIdata& app) const
-    {
-        app.dataset = dataset;
-        app.datastart = datastart;
-        app.dataend = dataend;
-        app.nostardata = nostardata;
-        app.downset = downset;
-        app.downstarset = downstarset;
-    }
-    std::size_t memorySize() const
-    {
-        std::size_t size =
-            datasetMemory(nostardata) + (downset.capacity() + downstarset.capacity()) * sizeof(int);
-        for (const auto* part : {&dataset, &datastart, &dataend})
-            size += *part ? datasetMemory(**part) : 0;
-        return size;
-    }
-};
 
 // What the finalising does, on the first run and on redo.
 void finalize(GUIdata& app, VisualModel& view)
@@ -92,10 +55,10 @@ private:
 
 std::unique_ptr<EditOperation> finalizeGeneration(GUIdata& app, VisualModel& view)
 {
-    std::optional<DatasetLists> before(std::in_place, app);
+    std::optional<DatasetLists> before = DatasetLists::of(app);
     const bool optimizetabshown = app.optimizetabshown;
     finalize(app, view);
-    if (*before == DatasetLists(app))
+    if (*before == DatasetLists::of(app))
         before.reset();
     return std::make_unique<FinalizeEdit>(std::move(before), optimizetabshown);
 }

@@ -108,21 +108,15 @@ struct PartOrder {
     }
 };
 
-// The lists that follow from the two parts, kept whole only where the parts before the run did
-// not give them (the state had not been joined since the parts last changed).
-struct JoinedLists {
-    std::optional<Dataset> dataset;
-    Dataset nostardata;
-    std::vector<int> downset;
-    std::vector<int> downstarset;
-};
+// The lists that follow from the two parts are kept whole only where the parts before the run
+// did not give them (the state had not been joined since the parts last changed).
 
 class OrderEdit final : public EditOperation {
 public:
     OrderEdit(std::string name,
               PartOrder start,
               PartOrder end,
-              std::optional<JoinedLists> joinedBefore,
+              std::optional<DatasetLists> joinedBefore,
               bool changedBefore,
               bool changedAfter)
         : name_(std::move(name)),
@@ -140,9 +134,7 @@ public:
     {
         std::size_t size = sizeof(*this) + start_.memorySize() + end_.memorySize();
         if (joinedBefore_)
-            size += datasetBytes(joinedBefore_->dataset) + datasetMemory(joinedBefore_->nostardata)
-                    + (joinedBefore_->downset.capacity() + joinedBefore_->downstarset.capacity())
-                          * sizeof(int);
+            size += joinedBefore_->memorySize();
         return size;
     }
     void apply(EditTarget& target) override { put(*target.app, true); }
@@ -153,21 +145,17 @@ private:
     {
         start_.put(app.datastart, forward);
         end_.put(app.dataend, forward);
-        if (!forward && joinedBefore_) {
-            app.dataset = joinedBefore_->dataset;
-            app.nostardata = joinedBefore_->nostardata;
-            app.downset = joinedBefore_->downset;
-            app.downstarset = joinedBefore_->downstarset;
-        } else {
+        if (!forward && joinedBefore_)
+            joinedBefore_->restoreInto(app);
+        else
             startendtoset(app);
-        }
         app.protocolchanged = forward ? changedAfter_ : changedBefore_;
     }
 
     std::string name_;
     PartOrder start_;
     PartOrder end_;
-    std::optional<JoinedLists> joinedBefore_;
+    std::optional<DatasetLists> joinedBefore_;  // with the parts as they were
     bool changedBefore_;
     bool changedAfter_;
 };
@@ -175,13 +163,7 @@ private:
 }  // namespace
 
 OrderSnapshot::OrderSnapshot(const GUIdata& app)
-    : datastart(app.datastart),
-      dataend(app.dataend),
-      dataset(app.dataset),
-      nostardata(app.nostardata),
-      downset(app.downset),
-      downstarset(app.downstarset),
-      protocolchanged(app.protocolchanged)
+    : lists(DatasetLists::of(app)), protocolchanged(app.protocolchanged)
 {
 }
 
@@ -189,21 +171,17 @@ std::unique_ptr<EditOperation> makeOrderEdit(std::string name,
                                              OrderSnapshot before,
                                              const GUIdata& app)
 {
-    PartOrder start = PartOrder::between(before.datastart, app.datastart);
-    PartOrder end = PartOrder::between(before.dataend, app.dataend);
+    PartOrder start = PartOrder::between(before.lists.datastart, app.datastart);
+    PartOrder end = PartOrder::between(before.lists.dataend, app.dataend);
     if (start.unchanged() && end.unchanged())
         return nullptr;
     // What joining the parts as they were gives; the lists are kept only where it differs.
     GUIdata joined;
-    joined.datastart = std::move(before.datastart);
-    joined.dataend = std::move(before.dataend);
-    joined.dataset = before.dataset;
+    before.lists.restoreInto(joined);
     startendtoset(joined);
-    std::optional<JoinedLists> joinedBefore;
-    if (joined.dataset != before.dataset || joined.nostardata != before.nostardata
-        || joined.downset != before.downset || joined.downstarset != before.downstarset)
-        joinedBefore = JoinedLists{std::move(before.dataset), std::move(before.nostardata),
-                                   std::move(before.downset), std::move(before.downstarset)};
+    std::optional<DatasetLists> joinedBefore;
+    if (!(DatasetLists::of(joined) == before.lists))
+        joinedBefore = std::move(before.lists);
     return std::make_unique<OrderEdit>(std::move(name), std::move(start), std::move(end),
                                        std::move(joinedBefore), before.protocolchanged,
                                        app.protocolchanged);

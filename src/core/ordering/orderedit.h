@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/datasetlists.h"
 #include "app/guidata.h"
 
 namespace qv {
@@ -20,12 +21,7 @@ private:
     friend std::unique_ptr<EditOperation> makeOrderEdit(std::string name,
                                                         OrderSnapshot before,
                                                         const GUIdata& app);
-    std::optional<Dataset> datastart;
-    std::optional<Dataset> dataend;
-    std::optional<Dataset> dataset;
-    Dataset nostardata;
-    std::vector<int> downset;
-    std::vector<int> downstarset;
+    DatasetLists lists;
     bool protocolchanged = false;
 };
 
