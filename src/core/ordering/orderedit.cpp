@@ -96,6 +96,9 @@ struct PartOrder {
             part.reset();
             return;
         }
+        // A part the history did not see change is left as it is rather than misread.
+        if ((part ? part->size() : 0) != order.size())
+            return;
         Dataset old = part ? std::move(*part) : Dataset{};
         Dataset placed(old.size());
         for (std::size_t i = 0; i < order.size(); ++i) {

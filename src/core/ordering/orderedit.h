@@ -26,12 +26,13 @@ private:
 };
 
 // The operation that took the order of the injections from `before` to what the application
-// holds now (a run of the optimiser: the entries of each part in a new order). None when the
-// order stayed.
+// holds now (a run of the optimiser, an exchange by hand: the entries of each part in a new
+// order). None when the order stayed.
 std::unique_ptr<EditOperation> makeOrderEdit(std::string name,
                                              OrderSnapshot before,
                                              const GUIdata& app);
 
 inline constexpr const char* optimiseOrderEdit = "Rollalong Gap Optimization";
+inline constexpr const char* exchangeEntriesEdit = "Exchange Injections";
 
 }  // namespace qv

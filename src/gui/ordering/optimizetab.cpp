@@ -290,8 +290,10 @@ void OptimizeTab::datasetShown()
 
 void OptimizeTab::swapdataset(long long e1, long long e2, bool nostar)
 {
+    qv::OrderSnapshot before(model_);
     if (!qv::swapdataset(model_, e1, e2, nostar))
         return;
+    model_.history.push(qv::makeOrderEdit(qv::exchangeEntriesEdit, std::move(before), model_));
     writequality();
     datasetReordered();
 }

@@ -218,7 +218,9 @@ public:
                            ? finalize()
                            : std::nullopt;
             case 5:
-                return app.dataset && app.dataset->size() > 2 ? optimise() : std::nullopt;
+                if (!app.dataset || app.dataset->size() <= 2)
+                    return std::nullopt;
+                return pick(2) == 0 ? optimise() : exchange();
             case 6:
                 return files_.empty() ? std::nullopt : open(false);
             case 7:
@@ -330,6 +332,18 @@ private:
         return qv::optimiseOrderEdit;
     }
 
+    // Two entries of the first-run list exchanged by hand.
+    std::optional<std::string> exchange()
+    {
+        qv::GUIdata& app = program_.app;
+        const int entries = static_cast<int>(app.dataset->size());
+        qv::OrderSnapshot before(app);
+        if (!qv::swapdataset(app, pick(entries), pick(entries), false))
+            return std::nullopt;
+        app.history.push(qv::makeOrderEdit(qv::exchangeEntriesEdit, before, app));
+        return qv::exchangeEntriesEdit;
+    }
+
     std::optional<std::string> reset()
     {
         qv::GUIdata& app = program_.app;
@@ -421,11 +435,11 @@ private:
 
 // Random sequences of the program's actions over a line of 24 electrodes, each recorded as the
 // window records it: the protocol made from scratch, generations and removals, the name typed,
-// "Finalize Data Generation", runs of the optimiser, Protocol files opened over the protocol or
-// appended, "Reset Protocol", stations and plug checks. Undone in reverse order they give back
-// the state of every step exactly (dataset with its parts and lists, channels, names, links,
-// menu, flags, the spread with its lock, the design view's points), redone they reach the same
-// final state, and the Protocol and Spread files written then are the same byte for byte.
+// "Finalize Data Generation", runs of the optimiser and exchanges by hand, Protocol files opened
+// over the protocol or appended, "Reset Protocol", stations and plug checks. Undone in reverse
+// order they give back the state of every step exactly (dataset with its parts and lists, channels,
+// names, links, menu, flags, the spread with its lock, the design view's points), redone they reach
+// the same final state, and the Protocol and Spread files written then are the same byte for byte.
 TEST(ProtocolEdits, RandomSequencesUndoToEveryStateAndRedoToTheEnd)
 {
     std::vector<std::string> seen;
