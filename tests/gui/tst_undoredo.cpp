@@ -375,7 +375,17 @@ private Q_SLOTS:
         QCOMPARE(editMenu(fixture).redo, QStringLiteral("Redo Apply Dipole Dipole"));
 
         QTest::mouseClick(finalize, Qt::LeftButton);
+        // While the movie plays, Ctrl+Z waits for it.
+        MovieControls* movie = visual->findChild<MovieControls*>();
+        QTest::mouseClick(movie->playButton(), Qt::LeftButton);
+        QVERIFY(movie->movierunning());
         press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(visual->model().finalizing);
+        QVERIFY(!fixture.action("undoAction")->isEnabled());
+        QTest::mouseClick(movie->playButton(), Qt::LeftButton);
+        QVERIFY(!movie->movierunning());
+        press(fixture, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!visual->model().finalizing);
         press(fixture, Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(visual->model().finalizing);
         QVERIFY(!finalize->isVisible());

@@ -28,8 +28,10 @@ void MainWindow::initeditmenu()
 qv::EditMenuState MainWindow::editMenuState() const
 {
     // A computation that serves the window's events (a file read, a search, the optimiser, the
-    // generation dialog's Show and Apply) owns the model until it ends.
-    const bool computing = busy_ || (protocolView_ && !protocolView_->visualenabled());
+    // generation dialog's Show and Apply, the movie) owns the model until it ends.
+    const bool computing =
+        busy_
+        || (protocolView_ && (!protocolView_->visualenabled() || protocolView_->movieRunning()));
     return model_.editMenu(computing);
 }
 

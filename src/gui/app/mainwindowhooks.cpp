@@ -53,7 +53,10 @@ void MainWindow::createProtocolView(qv::VisualModel* built)
         view->disablevisualwidgets();
     new ChannelPointPicker(*view, model_);
     connect(view, &Visual::finalized, view, [this, view] {
-        view->optionBar()->addTrailingWidget(new MovieControls(*view, model_));
+        auto* movie = new MovieControls(*view, model_);
+        // Undo and redo wait while the movie plays.
+        connect(movie, &MovieControls::runningChanged, this, &MainWindow::refreshEditMenu);
+        view->optionBar()->addTrailingWidget(movie);
     });
     Q_EMIT protocolViewCreated(view);
 }

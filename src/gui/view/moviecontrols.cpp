@@ -144,6 +144,7 @@ void MovieControls::runfullmovie()
     movieview_->setValue(0);
     movierunning_ = true;
     playedSteps_ = 0;
+    Q_EMIT runningChanged();
     playStep();
 }
 
@@ -166,6 +167,9 @@ void MovieControls::playStep()
 void MovieControls::stopPlaying()
 {
     timer_.stop();
+    const bool wasRunning = movierunning_;
     movierunning_ = false;
     movieplay_->setText(runText);
+    if (wasRunning)
+        Q_EMIT runningChanged();
 }

@@ -35,6 +35,10 @@ public:
 
     static constexpr int stepMilliseconds = 200;
 
+Q_SIGNALS:
+    // The movie began or ended playing.
+    void runningChanged();
+
 private:
     void playStep();
     void stopPlaying();

@@ -401,6 +401,12 @@ void Visual::showFinalized()
     }
 }
 
+bool Visual::movieRunning() const
+{
+    const auto* movie = optionframe_->findChild<MovieControls*>();
+    return movie && movie->movierunning();
+}
+
 void Visual::disablevisualwidgets()
 {
     setControlsEnabled(false);

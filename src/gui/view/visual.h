@@ -80,6 +80,8 @@ public:
     // The option bar as the model's finalising stands after an undo or redo: the generation
     // controls, or the movie controls.
     void showFinalized();
+    // The movie of the finalised protocol is playing.
+    bool movieRunning() const;
     void disablevisualwidgets();
     void enablevisualwidgets();
     bool visualenabled() const { return visualenabled_; }
