@@ -60,14 +60,17 @@ Eigen::MatrixXd normalMatrix(const PairTable& table,
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (i % configurationsBetweenPolls == 0 && stopped(progress))
             return {};
+        // The lower half only (the pairs of a configuration are distinct): WᵀW is symmetric.
         const PairCombination c = table.combination(set[i]);
         for (int k = 0; k < c.count; ++k)
-            for (int l = 0; l < c.count; ++l)
-                weights(c.pairs[static_cast<std::size_t>(k)],
-                        c.pairs[static_cast<std::size_t>(l)]) +=
-                    c.coefficients[static_cast<std::size_t>(k)]
-                    * c.coefficients[static_cast<std::size_t>(l)];
+            for (int l = 0; l <= k; ++l) {
+                const auto [low, high] = std::minmax(c.pairs[static_cast<std::size_t>(k)],
+                                                     c.pairs[static_cast<std::size_t>(l)]);
+                weights(high, low) += c.coefficients[static_cast<std::size_t>(k)]
+                                      * c.coefficients[static_cast<std::size_t>(l)];
+            }
     }
+    weights.triangularView<Eigen::StrictlyUpper>() = weights.transpose();
     const Eigen::MatrixXd& j = table.integrals();
     Eigen::MatrixXd weighted(cells, pairs);
     for (Eigen::Index c = 0; c < pairs; c += columnsBetweenPolls) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -339,21 +338,6 @@ private:
     std::vector<double> stepQ_, stepB_, stepE_;
 };
 
-double scaleOf(const PairTable& table, const LineQuadrupole& q)
-{
-    double potential = 0.0;
-    const std::vector<Electrode>& electrodes = table.electrodes();
-    for (auto [c, sc] : {std::pair{q.c1, 1.0}, std::pair{q.c2, -1.0}})
-        for (auto [p, sp] : {std::pair{q.p1, 1.0}, std::pair{q.p2, -1.0}})
-            if (c >= 0 && p >= 0 && c != p)
-                potential += sc * sp
-                             * halfSpacePotential(electrodes[static_cast<std::size_t>(c)],
-                                                  electrodes[static_cast<std::size_t>(p)]);
-    if (potential == 0.0 || !std::isfinite(potential))
-        return 0.0;
-    return 1.0 / (4.0 * std::numbers::pi * potential);
-}
-
 // The candidates by injection; none when stopped.
 std::optional<std::vector<Injection>> injectionsOf(const PairTable& table,
                                                    const std::vector<LineQuadrupole>& candidates,
@@ -383,7 +367,7 @@ std::optional<std::vector<Injection>> injectionsOf(const PairTable& table,
         };
         injection.candidates.push_back(static_cast<std::uint32_t>(i));
         injection.slots.push_back({slotOf(q.p1), slotOf(q.p2)});
-        injection.scales.push_back(scaleOf(table, q));
+        injection.scales.push_back(table.scale(q));
     }
     for (Injection& injection : injections) {
         const std::size_t count = injection.candidates.size();

@@ -196,6 +196,11 @@ PairTable::PairTable(std::vector<Electrode> electrodes,
 {
     const int n = electrodeCount();
     const int pairs = n * (n - 1) / 2;
+    potentials_.reserve(static_cast<std::size_t>(pairs));
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            potentials_.push_back(halfSpacePotential(electrodes_[static_cast<std::size_t>(a)],
+                                                     electrodes_[static_cast<std::size_t>(b)]));
     integrals_.setZero(static_cast<Eigen::Index>(cells_.size()), pairs);
     std::unordered_map<Arrangement, double, ArrangementHash> known;
     for (std::size_t j = 0; j < cells_.size(); ++j) {
@@ -232,25 +237,26 @@ int PairTable::pairIndex(int a, int b) const
     return a * n - a * (a + 1) / 2 + (b - a - 1);
 }
 
+double PairTable::scale(const LineQuadrupole& quadrupole) const
+{
+    double potential = 0.0;
+    for (const auto [c, sc] : {std::pair{quadrupole.c1, 1.0}, std::pair{quadrupole.c2, -1.0}})
+        for (const auto [p, sp] : {std::pair{quadrupole.p1, 1.0}, std::pair{quadrupole.p2, -1.0}})
+            if (c >= 0 && p >= 0 && c != p)
+                potential += sc * sp * potentials_[static_cast<std::size_t>(pairIndex(c, p))];
+    if (potential == 0.0 || !std::isfinite(potential))
+        return 0.0;
+    return 1.0 / (4.0 * std::numbers::pi * potential);
+}
+
 PairCombination PairTable::combination(const LineQuadrupole& quadrupole) const
 {
     PairCombination combination;
-    const std::array<std::pair<int, double>, 2> currents{
-        {{quadrupole.c1, 1.0}, {quadrupole.c2, -1.0}}};
-    const std::array<std::pair<int, double>, 2> potentials{
-        {{quadrupole.p1, 1.0}, {quadrupole.p2, -1.0}}};
-    double potential = 0.0;
-    for (const auto& [c, sc] : currents)
-        for (const auto& [p, sp] : potentials)
-            if (c >= 0 && p >= 0 && c != p)
-                potential += sc * sp
-                             * halfSpacePotential(electrodes_[static_cast<std::size_t>(c)],
-                                                  electrodes_[static_cast<std::size_t>(p)]);
-    if (potential == 0.0 || !std::isfinite(potential))
+    const double scale = this->scale(quadrupole);
+    if (scale == 0.0)
         return combination;
-    const double scale = 1.0 / (4.0 * std::numbers::pi * potential);
-    for (const auto& [c, sc] : currents)
-        for (const auto& [p, sp] : potentials)
+    for (const auto [c, sc] : {std::pair{quadrupole.c1, 1.0}, std::pair{quadrupole.c2, -1.0}})
+        for (const auto [p, sp] : {std::pair{quadrupole.p1, 1.0}, std::pair{quadrupole.p2, -1.0}})
             if (c >= 0 && p >= 0 && c != p) {
                 combination.pairs[static_cast<std::size_t>(combination.count)] = pairIndex(c, p);
                 combination.coefficients[static_cast<std::size_t>(combination.count)] =

@@ -90,6 +90,9 @@ public:
     int pairIndex(int a, int b) const;
     const Eigen::MatrixXd& integrals() const { return integrals_; }
 
+    // 1 / (4π ΔG) of a configuration, ΔG its potential difference for a unit current; 0 for
+    // one that measures nothing.
+    double scale(const LineQuadrupole& quadrupole) const;
     PairCombination combination(const LineQuadrupole& quadrupole) const;
     Eigen::VectorXd sensitivity(const LineQuadrupole& quadrupole) const;
 
@@ -97,6 +100,7 @@ private:
     std::vector<Electrode> electrodes_;
     std::vector<Cell> cells_;
     Eigen::MatrixXd integrals_;
+    std::vector<double> potentials_;  // per pair: the potential of a unit source at the other
     bool stopped_ = false;
 };
 
