@@ -1,11 +1,15 @@
 #include "app/statistics.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "app/guidata.h"
+#include "common/numbermap.h"
 #include "common/numbertext.h"
 #include "view/addressconversions.h"
 #include "view/visualmodel.h"
@@ -123,24 +127,42 @@ InjectionCounts countViewInjections(const VisualModel& view,
     for (const ViewAddress& address : views) {
         const std::vector<double>& positions = view.positionsOf(address);
         const std::vector<int>& ids = view.idsOf(address);
-        std::unordered_map<double, int> idAt;
-        for (std::size_t i = 0; i < positions.size() && i < ids.size(); ++i)
-            idAt.emplace(positions[i], ids[i]);
-        const auto idOf = [&idAt](double position) {
-            const auto found = idAt.find(position);
-            return found == idAt.end() ? 0 : found->second;
+        // Each position of the view with its id and that id's switch address (the first
+        // electrode at a position counts); positions compare as numbers, so 0 and -0 are one.
+        struct Electrode {
+            int id = 0;
+            int switchAddress = 0;
         };
-        const auto switchOf = [&](double position) {
-            const auto found = switchOfId.find(idOf(position));
-            return found == switchOfId.end() ? 0 : found->second;
+        NumberMap<Electrode> at;
+        const auto keyOf = [](double position) {
+            return std::bit_cast<std::uint64_t>(position + 0.0);
         };
+        for (std::size_t i = 0; i < positions.size() && i < ids.size(); ++i) {
+            const auto found = switchOfId.find(ids[i]);
+            at.insert(keyOf(positions[i]), {ids[i], found == switchOfId.end() ? 0 : found->second});
+        }
+        // A position without an electrode reads as id 0, with that id's switch address.
+        const auto noElectrode = switchOfId.find(0);
+        const Electrode none{0, noElectrode == switchOfId.end() ? 0 : noElectrode->second};
+        const auto electrodeAt = [&](double position) {
+            const Electrode* found = at.find(keyOf(position));
+            return found ? *found : none;
+        };
+        // The points of an injection mostly follow each other: its list is kept at hand.
+        std::optional<std::pair<int, int>> lastTx;
+        std::vector<RxPair>* rxpairs = nullptr;
         for (const Configuration& c : view.configsOf(address)) {
             ++counts.datapoints;
-            const auto [at, added] =
-                injectionOf.emplace(std::pair{idOf(c[C1]), idOf(c[C2])}, injections.size());
-            if (added)
-                injections.emplace_back();
-            injections[at->second].push_back({switchOf(c[P1]), switchOf(c[P2])});
+            const std::pair<int, int> tx{electrodeAt(c[C1]).id, electrodeAt(c[C2]).id};
+            if (tx != lastTx) {
+                const auto [found, added] = injectionOf.emplace(tx, injections.size());
+                if (added)
+                    injections.emplace_back();
+                rxpairs = &injections[found->second];
+                lastTx = tx;
+            }
+            rxpairs->push_back(
+                {electrodeAt(c[P1]).switchAddress, electrodeAt(c[P2]).switchAddress});
         }
     }
     counts.injections = injections.size();

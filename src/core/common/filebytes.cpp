@@ -5,12 +5,14 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "common/hugepages.h"
 #include "common/settingsfile.h"
 
 namespace qv {
@@ -51,10 +53,24 @@ private:
     int descriptor_;
 };
 
-bool readAll(int descriptor, std::uint64_t limit, std::string& bytes, std::string& error)
+bool readAll(int descriptor,
+             std::uint64_t limit,
+             std::string& bytes,
+             std::string& error,
+             WorkPoll* poll = nullptr,
+             std::size_t expected = 0)
 {
+    constexpr std::size_t pollEvery = std::size_t{4} << 20;
+    std::size_t nextPoll = pollEvery;
     char chunk[1 << 16];
     for (;;) {
+        if (poll && bytes.size() >= nextPoll) {
+            nextPoll = bytes.size() + pollEvery;
+            if (poll->poll(bytes.size(), std::max(expected, bytes.size()))) {
+                error.clear();
+                return false;
+            }
+        }
         const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
         if (got == 0)
             return true;
@@ -103,7 +119,7 @@ void removeStaleTemporaries(const std::string& directory, const std::string& nam
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error)
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, WorkPoll* poll)
 {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
@@ -120,9 +136,12 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
         return false;
     }
     bytes.clear();
-    if (S_ISREG(status.st_mode) && status.st_size > 0)
+    if (S_ISREG(status.st_mode) && status.st_size > 0) {
         bytes.reserve(static_cast<std::size_t>(status.st_size));
-    return readAll(file.get(), static_cast<std::uint64_t>(-1), bytes, error);
+        adviseHugePages(bytes.data(), bytes.capacity());
+    }
+    return readAll(file.get(), static_cast<std::uint64_t>(-1), bytes, error, poll,
+                   bytes.capacity());
 }
 
 bool readLinkedFile(const std::string& path,

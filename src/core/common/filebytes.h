@@ -4,10 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/progress.h"
+
 namespace qv {
 
 // Reads a whole file; false with the reason (a missing file, a directory, no rights) otherwise.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error);
+// With `poll`, it is asked every few megabytes (bytes read of the file's size); when it asks to
+// stop, the answer is false with an empty reason.
+bool readWholeFile(const std::string& path,
+                   std::string& bytes,
+                   std::string& error,
+                   WorkPoll* poll = nullptr);
 
 // Reads a file that another file names (a Protocol file's Spread file): only a regular file, at
 // most `limit` bytes, so that a name leading to a device, a FIFO or an endless file is refused

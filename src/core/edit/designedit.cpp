@@ -45,10 +45,14 @@ struct InjectionChange {
         const auto& records = channels.records();
         if (const auto found = records.find(tx); found != records.end())
             injection = found->second;
+        std::vector<IdPair> gone;
         for (const PairChannel& pair : forward ? removed : added)
-            injection.channels.erase(pair.rx);
+            gone.push_back(pair.rx);
+        injection.channels.eraseAll(std::move(gone));
+        std::vector<PairChannels::value_type> come;
         for (const PairChannel& pair : forward ? added : removed)
-            injection.channels[pair.rx] = pair.channel;
+            come.emplace_back(pair.rx, pair.channel);
+        injection.channels.setAll(std::move(come));
         injection.instrument = forward ? instrumentAfter : instrumentBefore;
         channels.restore(tx, injection);
     }
@@ -64,9 +68,9 @@ InjectionChange injectionChange(const IdPair& tx,
     change.after = after != nullptr;
     change.instrumentBefore = before ? before->instrument : 0;
     change.instrumentAfter = after ? after->instrument : 0;
-    static const std::map<IdPair, int> none;
-    const std::map<IdPair, int>& a = before ? before->channels : none;
-    const std::map<IdPair, int>& b = after ? after->channels : none;
+    static const PairChannels none;
+    const PairChannels& a = before ? before->channels : none;
+    const PairChannels& b = after ? after->channels : none;
     auto i = a.begin();
     auto j = b.begin();
     while (i != a.end() || j != b.end()) {

@@ -23,17 +23,6 @@ std::uint64_t bitsOf(double value)
 
 }  // namespace
 
-std::size_t DepthEvaluator::KeyHash::operator()(const Key& key) const
-{
-    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-    for (std::uint64_t bits : key) {
-        hash ^= bits;
-        hash *= 0xff51afd7ed558ccdULL;
-        hash ^= hash >> 33;
-    }
-    return static_cast<std::size_t>(hash);
-}
-
 DepthEvaluator::Result DepthEvaluator::evaluate(const Configuration& configuration)
 {
     const ds::Sampling& sampling = ds::standard();
@@ -43,15 +32,23 @@ DepthEvaluator::Result DepthEvaluator::evaluate(const Configuration& configurati
         return {sampling.depthAfter.back(), 0.0};
 
     const ds::Distances d = ds::distancesOf(normal);
-    const Key key{bitsOf(d.am), bitsOf(d.an), bitsOf(d.bm), bitsOf(d.bn)};
-    if (const auto found = results_.find(key); found != results_.end())
-        return found->second;
+    if (distances_.size() + 4 > distanceLimit) {
+        // So many distances: start the tables afresh rather than widen the keys.
+        numbers_.clear();
+        distances_.clear();
+        columns_.clear();
+        results_.clear();
+    }
+    const std::array<std::uint32_t, 4> numbers{distanceNumber(d.am), distanceNumber(d.an),
+                                               distanceNumber(d.bm), distanceNumber(d.bn)};
+    const std::uint64_t key = (std::uint64_t{numbers[0]} << 48) | (std::uint64_t{numbers[1]} << 32)
+                              | (std::uint64_t{numbers[2]} << 16) | std::uint64_t{numbers[3]};
+    if (const Result* found = results_.find(key))
+        return *found;
 
     const double factor = ds::factorOf(d);
-    const std::size_t accepted = acceptedSamples({d.am, d.an, d.bm, d.bn}, factor);
-    const Result result{sampling.depthAfter[accepted], factor};
-    results_.emplace(key, result);
-    return result;
+    const std::size_t accepted = acceptedSamples(numbers, factor);
+    return results_.insert(key, {sampling.depthAfter[accepted], factor});
 }
 
 double DepthEvaluator::depth(const Configuration& configuration, const LineComputations* table)
@@ -63,13 +60,21 @@ double DepthEvaluator::depth(const Configuration& configuration, const LineCompu
     return evaluate(configuration).depth;
 }
 
-std::vector<double>& DepthEvaluator::column(double distance)
+std::uint32_t DepthEvaluator::distanceNumber(double distance)
 {
-    return columns_[bitsOf(distance)];
+    const auto next = static_cast<std::uint32_t>(distances_.size());
+    const std::uint32_t number = numbers_.insert(bitsOf(distance), next);
+    if (number == next) {
+        distances_.push_back(distance);
+        columns_.emplace_back();
+    }
+    return number;
 }
 
-void DepthEvaluator::extend(std::vector<double>& values, double distance, std::size_t size)
+void DepthEvaluator::extend(std::uint32_t number, std::size_t size)
 {
+    std::vector<double>& values = columns_[number];
+    const double distance = distances_[number];
     const std::vector<double>& z = ds::standard().z;
     size = std::min(size, z.size());
     const bool vanishes = ds::kernelVanishes(distance);
@@ -77,20 +82,21 @@ void DepthEvaluator::extend(std::vector<double>& values, double distance, std::s
         values.push_back(vanishes ? 0.0 : ds::kernel(z[i], distance));
 }
 
-std::size_t DepthEvaluator::acceptedSamples(const std::array<double, 4>& distances, double factor)
+std::size_t DepthEvaluator::acceptedSamples(const std::array<std::uint32_t, 4>& numbers,
+                                            double factor)
 {
     const std::size_t count = ds::standard().z.size();
     if (factor == 0.0)
         return count;  // g vanishes everywhere
     std::array<std::vector<double>*, 4> columns{};
     for (std::size_t j = 0; j < 4; ++j)
-        columns[j] = &column(distances[j]);
+        columns[j] = &columns_[numbers[j]];
 
     for (std::size_t start = 0; start < count; start += chunk) {
         const std::size_t end = std::min(start + chunk, count);
         for (std::size_t j = 0; j < 4; ++j)
             if (columns[j]->size() < end)
-                extend(*columns[j], distances[j], std::max(end, 2 * columns[j]->size()));
+                extend(numbers[j], std::max(end, 2 * columns[j]->size()));
         const double* am = columns[0]->data();
         const double* an = columns[1]->data();
         const double* bm = columns[2]->data();

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "common/numbermap.h"
 #include "generation/configuration.h"
 
 namespace qv {
@@ -29,17 +29,18 @@ public:
     double depth(const Configuration& configuration, const LineComputations* table = nullptr);
 
 private:
-    using Key = std::array<std::uint64_t, 4>;
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
+    // Each distance met gets a small number; a result is kept under the four numbers of its
+    // distances packed into one key, so the table of results stays small and a look-up cheap.
+    static constexpr std::uint32_t distanceLimit = 1U << 16;
 
-    std::size_t acceptedSamples(const std::array<double, 4>& distances, double factor);
-    std::vector<double>& column(double distance);
-    void extend(std::vector<double>& column, double distance, std::size_t size);
+    std::uint32_t distanceNumber(double distance);
+    std::size_t acceptedSamples(const std::array<std::uint32_t, 4>& numbers, double factor);
+    void extend(std::uint32_t number, std::size_t size);
 
-    std::unordered_map<std::uint64_t, std::vector<double>> columns_;
-    std::unordered_map<Key, Result, KeyHash> results_;
+    NumberMap<std::uint32_t> numbers_;          // distance bits -> its number
+    std::vector<double> distances_;             // by number
+    std::vector<std::vector<double>> columns_;  // kernel values by number, grown as needed
+    NumberMap<Result> results_;
 };
 
 }  // namespace qv

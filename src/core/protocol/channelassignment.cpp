@@ -54,8 +54,11 @@ void ChannelAssignment::assign(const IdPair& tx,
 {
     Injection injection;
     injection.instrument = instrument;
+    std::vector<PairChannels::value_type> given;
+    given.reserve(channels.size());
     for (const PairChannel& pair : channels)
-        injection.channels[ascending(pair.rx)] = pair.channel;
+        given.emplace_back(ascending(pair.rx), pair.channel);
+    injection.channels.setAll(std::move(given));
     injections_[tx] = std::move(injection);
 }
 
@@ -66,13 +69,26 @@ void ChannelAssignment::setChannel(const IdPair& tx, const IdPair& rx, int chann
     injection.channels[ascending(rx)] = channel;
 }
 
+void ChannelAssignment::setChannels(const IdPair& tx, const std::vector<PairChannel>& channels)
+{
+    if (channels.empty())
+        return;
+    Injection& injection = injections_[tx];
+    std::vector<PairChannels::value_type> given;
+    given.reserve(channels.size());
+    for (const PairChannel& pair : channels) {
+        injection.instrument = std::max(injection.instrument, pair.channel > 8 ? 12 : 8);
+        given.emplace_back(ascending(pair.rx), pair.channel);
+    }
+    injection.channels.setAll(std::move(given));
+}
+
 void ChannelAssignment::add(const ChannelAssignment& other)
 {
     for (const auto& [tx, added] : other.injections_) {
         Injection& injection = injections_[tx];
         injection.instrument = std::max(injection.instrument, added.instrument);
-        for (const auto& [rx, channel] : added.channels)
-            injection.channels[rx] = channel;
+        injection.channels.setAll({added.channels.begin(), added.channels.end()});
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/dataset.h"
+#include "protocol/pairchannels.h"
 #include "switchmatrix2/switchmatrix.h"
 
 namespace qv {
@@ -39,6 +40,9 @@ public:
     // Sets the channel of one pair. The injection's instrument grows to `instrument` when given,
     // and to 12 for a channel above 8 (a Protocol file names channels, not the instrument).
     void setChannel(const IdPair& tx, const IdPair& rx, int channel, int instrument = 0);
+    // Sets the channels of many pairs of one injection at once, as `setChannel` pair by pair in
+    // this order would.
+    void setChannels(const IdPair& tx, const std::vector<PairChannel>& channels);
     // Takes the channels of another assignment (an appended protocol) beside these; a pair both
     // name takes the other's channel.
     void add(const ChannelAssignment& other);
@@ -59,7 +63,7 @@ public:
     // The whole record of one injection: its instrument and its pairs' channels.
     struct Injection {
         int instrument = 0;
-        std::map<IdPair, int> channels;  // by the pair's ids in ascending order
+        PairChannels channels;  // by the pair's ids in ascending order
         bool operator==(const Injection&) const = default;
     };
     const std::map<IdPair, Injection>& records() const { return injections_; }

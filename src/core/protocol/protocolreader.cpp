@@ -405,8 +405,7 @@ private:
         }
         entry.rxset.shrink_to_fit();
         // Each channel stays with its own Rx pair.
-        for (const ChannelAssignment::PairChannel& read : channelsRead_)
-            content_.channels.setChannel(entry.tx, read.rx, read.channel);
+        content_.channels.setChannels(entry.tx, channelsRead_);
         content_.dataset.push_back(std::move(entry));
     }
 

@@ -29,9 +29,10 @@ void markDrawn(PointLayer& layer,
     }
 }
 
-void recomputeFactors(VisualModel& model, const ViewAddress& view)
+void recomputeFactors(VisualModel& model, const ViewAddress& view, Progress* progress)
 {
     FactorRangeRequest request;
+    request.progress = progress;
     if (!(view == model.curshow))
         request.show = view;
     model.computegeomfactors(request);
@@ -44,7 +45,7 @@ PointLayer pairLines(VisualModel& model,
 {
     if (view == model.curshow)
         model.computeearthcoords(false);
-    recomputeFactors(model, view);
+    recomputeFactors(model, view, request.progress);
     const std::vector<EarthCoordinate>& earth = model.earthOf(view);
     const Bounds& bounds = model.boundsOf(view);
     const double h = canvases.main.height;
@@ -76,7 +77,7 @@ PointLayer drawearthpoints(VisualModel& model, const EarthPointsRequest& request
     if (view.kind == ViewKind::BoreholePair)
         return pairLines(model, view, canvases, request);
 
-    recomputeFactors(model, view);
+    recomputeFactors(model, view, request.progress);
     const std::vector<EarthCoordinate>& earth = model.earthOf(view);
     const PointMapping mapping(canvases.main.height, canvases.main.width, model.boundsOf(view),
                                view.kind == ViewKind::Borehole ? -1 : 1);
@@ -90,9 +91,10 @@ PointLayer drawearthpoints(VisualModel& model, const EarthPointsRequest& request
         layer.from[n] = mapping.centre(earth[n]);
         layer.factorColour[n] = colours.colourOf(n);
         layer.look[n] = look;
+        progress.step();
     }
     markDrawn(layer, request.sublist, progress);
-    layer.buildIndex();
+    layer.buildIndex(&progress);
     return layer;
 }
 

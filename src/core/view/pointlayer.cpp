@@ -1,5 +1,8 @@
 #include "view/pointlayer.h"
 
+#include "common/hugepages.h"
+#include "view/progressthrottle.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,9 +13,13 @@ namespace qv {
 
 void PointLayer::resize(std::size_t count)
 {
+    reserveHuge(from, count);
     from.resize(count);
-    if (shape == PointShape::Line)
+    if (shape == PointShape::Line) {
+        reserveHuge(to, count);
         to.resize(count);
+    }
+    reserveHuge(factorColour, count);
     factorColour.resize(count);
     look.resize(count, PointLook::Plain);
     drawn.resize(count, 0);
@@ -83,7 +90,7 @@ double PointLayer::reach(std::size_t n, CanvasPoint point) const
     return std::max(std::hypot(point.x - from[n].x, point.y - from[n].y) - radius - 0.5, 0.0);
 }
 
-void PointLayer::buildIndex()
+void PointLayer::buildIndex(ProgressThrottle* steps)
 {
     cellStart_.clear();
     cellPoints_.clear();
@@ -111,14 +118,22 @@ void PointLayer::buildIndex()
         return row * static_cast<std::size_t>(columns_) + column;
     };
     cellStart_.assign(cells + 1, 0);
-    for (const CanvasPoint& c : from)
+    const auto step = [steps] {
+        if (steps)
+            steps->step();
+    };
+    for (const CanvasPoint& c : from) {
         ++cellStart_[cellOf(c) + 1];
+        step();
+    }
     for (std::size_t i = 1; i <= cells; ++i)
         cellStart_[i] += cellStart_[i - 1];
     cellPoints_.resize(from.size());
     std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::size_t n = 0; n < from.size(); ++n)
+    for (std::size_t n = 0; n < from.size(); ++n) {
         cellPoints_[fill[cellOf(from[n])]++] = static_cast<std::uint32_t>(n);
+        step();
+    }
 }
 
 std::optional<std::size_t> PointLayer::pointAt(CanvasPoint point, double closeEnough) const
@@ -147,8 +162,9 @@ std::optional<std::size_t> PointLayer::pointAt(CanvasPoint point, double closeEn
     const int lastRow = clampedCell(point.y + margin - gridTop_, rows_);
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_)
-                                     + static_cast<std::size_t>(column);
+            const std::size_t cell =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_)
+                + static_cast<std::size_t>(column);
             for (std::uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
                 consider(cellPoints_[i]);
         }
@@ -174,7 +190,8 @@ std::optional<std::size_t> PointLayer::nearestPoint(CanvasPoint point) const
     return nearest;
 }
 
-std::vector<std::size_t> PointLayer::pointsInRect(CanvasPoint corner, CanvasPoint oppositeCorner) const
+std::vector<std::size_t> PointLayer::pointsInRect(CanvasPoint corner,
+                                                  CanvasPoint oppositeCorner) const
 {
     const double left = std::min(corner.x, oppositeCorner.x);
     const double right = std::max(corner.x, oppositeCorner.x);

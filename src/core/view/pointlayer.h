@@ -11,6 +11,8 @@
 
 namespace qv {
 
+class ProgressThrottle;
+
 // How a data point is shown. The colour names are those of the drawing:
 //   Plain        outline "yellow", fill the factor colour     (a line: the factor colour)
 //   Shaded       outline "yellow", fill "grey"                (a line: "grey")
@@ -60,7 +62,7 @@ struct PointLayer {
     std::vector<std::size_t> pointsInRect(CanvasPoint corner, CanvasPoint oppositeCorner) const;
 
     // Builds the grid index over the current positions; call again after positions change.
-    void buildIndex();
+    void buildIndex(ProgressThrottle* steps = nullptr);
 
 private:
     double reach(std::size_t n, CanvasPoint point) const;

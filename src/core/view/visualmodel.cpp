@@ -5,11 +5,13 @@
 #include <unordered_map>
 
 #include "common/flatset.h"
+#include "common/hugepages.h"
 #include "common/numbertext.h"
 #include "generation/depthevaluator.h"
 #include "generation/geometry.h"
 #include "spread/spread.h"
 #include "view/measurementfiling.h"
+#include "view/progressthrottle.h"
 
 namespace qv {
 
@@ -315,7 +317,7 @@ bool VisualModel::fileDataset(const Dataset& dataset, WorkPoll* poll)
     for (const DatasetEntry& entry : dataset)
         pairs += entry.rxpairs.size();
     if (boreholeCount() == 0)
-        spearconfigs.reserve(pairs);
+        reserveHuge(spearconfigs, pairs);
 
     const MeasurementFiling filing(*this);
     std::size_t done = 0;
@@ -355,7 +357,22 @@ bool VisualModel::buildFromDataset(const Spread& spread, const Dataset& dataset,
     }
     curshow = current;
     databuild.clear();
-    computegeomfactors();
+    // The factors take a moment on a large protocol: the poll is asked between their slices.
+    class PollSteps final : public Progress {
+    public:
+        explicit PollSteps(WorkPoll* poll, std::size_t total) : poll_(poll), total_(total) {}
+        void advance(int) override
+        {
+            if (poll_)
+                poll_->poll(total_, total_);
+        }
+        bool stopRequested() override { return false; }
+
+    private:
+        WorkPoll* poll_;
+        std::size_t total_;
+    } steps(poll, total);
+    computegeomfactors({.progress = &steps});
     return true;
 }
 
@@ -418,7 +435,7 @@ bool VisualModel::computeStoredEarthCoords(WorkPoll* poll,
     std::vector<Configuration>& configs = configsOf(curshow);
     std::vector<EarthCoordinate>& earth = earthOf(curshow);
     earth.clear();
-    earth.reserve(configs.size());
+    reserveHuge(earth, configs.size());
     for (std::size_t n = 0; n < configs.size(); ++n) {
         if (poll && n % slice == 0 && poll->poll(pollDone + n, pollTotal))
             return false;
@@ -489,9 +506,12 @@ void VisualModel::computegeomfactors(const FactorRangeRequest& request)
             return;
     } else {
         geomfactors.clear();
-        geomfactors.reserve(stored.size() + pending.size());
-        for (Configuration& configuration : stored)
+        reserveHuge(geomfactors, stored.size() + pending.size());
+        ProgressThrottle steps(request.progress);
+        for (Configuration& configuration : stored) {
             geomfactors.push_back(geometricfactor(configuration));
+            steps.step();
+        }
         for (Configuration& configuration : pending)
             geomfactors.push_back(geometricfactor(configuration));
         const auto [smallest, largest] =

@@ -26,6 +26,7 @@ struct FactorRangeRequest {
     bool gradient = false;
     std::vector<Configuration>* databuild = nullptr;  // the pending list; default `databuild`
     std::optional<ViewAddress> show;                  // the view; default the current one
+    Progress* progress = nullptr;                     // stepped once per configuration
 };
 
 // The data of the protocol design view: the list of views and the current one, the electrode

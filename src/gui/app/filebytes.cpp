@@ -13,10 +13,10 @@ std::string localPath(const QString& path)
 
 }  // namespace
 
-bool readFileBytes(const QString& path, std::string& bytes, QString& error)
+bool readFileBytes(const QString& path, std::string& bytes, QString& error, qv::WorkPoll* poll)
 {
     std::string reason;
-    if (qv::readWholeFile(localPath(path), bytes, reason))
+    if (qv::readWholeFile(localPath(path), bytes, reason, poll))
         return true;
     error = QString::fromStdString(reason);
     return false;

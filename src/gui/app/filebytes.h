@@ -4,10 +4,16 @@
 
 #include <QString>
 
+#include "common/progress.h"
+
 // The window's file reads and writes, through the program's one reader and writer.
 
 // Reads a whole file; false with the reason when it cannot be read (a directory, no rights).
-bool readFileBytes(const QString& path, std::string& bytes, QString& error);
+// With `poll`, asked every few megabytes; a stop asked for gives false with an empty reason.
+bool readFileBytes(const QString& path,
+                   std::string& bytes,
+                   QString& error,
+                   qv::WorkPoll* poll = nullptr);
 
 // Writes a whole file: through a link to its target, directly to a device, and otherwise through
 // a temporary file that replaces the old file only once everything is written; false with the

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <unordered_map>
-
 #include <QColor>
 #include <QHash>
 #include <QPainter>
 #include <QRegion>
 
 #include "canvas/displaylistscene.h"
+#include "common/numbermap.h"
 
 PointLayerItem::PointLayerItem(QGraphicsItem* parent) : QGraphicsItem(parent)
 {
@@ -30,27 +29,40 @@ QRgb PointLayerItem::rgbOf(const std::string& name)
     return rgb;
 }
 
-void PointLayerItem::setLayer(qv::PointLayer layer, QSizeF canvas)
+void PointLayerItem::setLayer(qv::PointLayer layer, QSizeF canvas, qv::Progress* progress)
 {
     prepareGeometryChange();
     layer_ = std::move(layer);
     canvas_ = canvas;
+    // Events served meanwhile may ask for a paint: it waits for the finished picture.
+    rendering_ = progress != nullptr;
     tabulateColours();
-    index();
+    index(progress);
     invalidate();
+    if (progress) {
+        render(progress);
+        update();
+    }
 }
 
 void PointLayerItem::tabulateColours()
 {
     colourNumber_.resize(layer_.size());
     distinctColours_.clear();
-    std::unordered_map<qv::Rgb, std::uint16_t> numbers;
+    qv::NumberMap<std::uint16_t> numbers;
+    // Neighbouring points mostly share their colour: the last one is looked at first.
+    std::optional<qv::Rgb> last;
+    std::uint16_t lastNumber = 0;
     for (std::size_t n = 0; n < layer_.size(); ++n) {
-        const auto [found, added] = numbers.try_emplace(
-            layer_.factorColour[n], static_cast<std::uint16_t>(distinctColours_.size()));
-        if (added)
-            distinctColours_.push_back(layer_.factorColour[n]);
-        colourNumber_[n] = found->second;
+        const qv::Rgb colour = layer_.factorColour[n];
+        if (colour != last) {
+            const auto next = static_cast<std::uint16_t>(distinctColours_.size());
+            lastNumber = numbers.insert(colour, next);
+            if (lastNumber == next)
+                distinctColours_.push_back(colour);
+            last = colour;
+        }
+        colourNumber_[n] = lastNumber;
     }
     const std::size_t slots = qv::lookCount * std::max<std::size_t>(distinctColours_.size(), 1);
     slotColours_.assign(slots, {});
@@ -88,8 +100,9 @@ void PointLayerItem::forEachCellNear(std::size_t n, double reach, const Visit& v
     forEachCell(c.x - reach, c.y - reach, c.x + reach, c.y + reach, visit);
 }
 
-void PointLayerItem::index()
+void PointLayerItem::index(qv::Progress* progress)
 {
+    qv::ProgressThrottle steps(progress);
     cellStart_.clear();
     cellPoints_.clear();
     columns_ = std::max(1, static_cast<int>(std::ceil(canvas_.width() / cellSize)));
@@ -98,22 +111,32 @@ void PointLayerItem::index()
     if (layer_.shape != qv::PointShape::Oval || layer_.empty())
         return;
     const double reach = layer_.radius + 1.5;
-    const auto cellsOf = [&](std::size_t n, const auto& visit) { forEachCellNear(n, reach, visit); };
+    const auto cellsOf = [&](std::size_t n, const auto& visit) {
+        forEachCellNear(n, reach, visit);
+    };
     // Every slot, drawn or not, so that drawing further slots needs no new index. Counting
     // first, then filling: two passes over the points, one block of memory.
     cellStart_.assign(static_cast<std::size_t>(columns_ * rows_) + 1, 0);
-    for (std::size_t n = 0; n < layer_.size(); ++n)
+    for (std::size_t n = 0; n < layer_.size(); ++n) {
         cellsOf(n, [&](std::size_t cell) { ++cellStart_[cell + 1]; });
+        steps.step();
+    }
     for (std::size_t cell = 1; cell < cellStart_.size(); ++cell)
         cellStart_[cell] += cellStart_[cell - 1];
     cellPoints_.resize(cellStart_.back());
     std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::size_t n = 0; n < layer_.size(); ++n)
-        cellsOf(n, [&](std::size_t cell) { cellPoints_[next[cell]++] = static_cast<std::uint32_t>(n); });
+    for (std::size_t n = 0; n < layer_.size(); ++n) {
+        cellsOf(n, [&](std::size_t cell) {
+            cellPoints_[next[cell]++] = static_cast<std::uint32_t>(n);
+        });
+        steps.step();
+    }
     cellTop_.assign(static_cast<std::size_t>(columns_ * rows_), -1);
-    for (std::size_t n = 0; n < layer_.size(); ++n)
+    for (std::size_t n = 0; n < layer_.size(); ++n) {
         if (layer_.drawn[n])
             cellsOf(n, [&](std::size_t cell) { cellTop_[cell] = static_cast<std::int64_t>(n); });
+        steps.step();
+    }
 }
 
 std::int64_t PointLayerItem::topmostDrawnNear(std::size_t n) const
@@ -370,18 +393,23 @@ const QImage& PointLayerItem::sprite(std::size_t n)
     return image;
 }
 
-void PointLayerItem::render()
+void PointLayerItem::render(qv::Progress* progress)
 {
+    rendering_ = true;
+    qv::ProgressThrottle steps(progress);
     const QSize size(std::max(1, static_cast<int>(std::ceil(canvas_.width()))),
                      std::max(1, static_cast<int>(std::ceil(canvas_.height()))));
     if (picture_.size() != size)
         picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     picture_.fill(Qt::transparent);
     QPainter painter(&picture_);
-    for (std::size_t n = 0; n < layer_.size(); ++n)
+    for (std::size_t n = 0; n < layer_.size(); ++n) {
         if (layer_.drawn[n])
             drawPoint(painter, n);
+        steps.step();
+    }
     painter.end();
+    rendering_ = false;
     pictureValid_ = true;
 }
 
@@ -404,7 +432,7 @@ void PointLayerItem::drawPoint(QPainter& painter, std::size_t n)
 
 void PointLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (layer_.empty())
+    if (layer_.empty() || rendering_)
         return;
     if (!pictureValid_)
         render();

@@ -11,6 +11,7 @@
 
 #include "view/pointlayer.h"
 #include "view/pointselection.h"
+#include "view/progressthrottle.h"
 
 // The data points of one canvas as a single graphics item: it paints every point of its layer in
 // one picture and asks the layer's grid index which point lies under the pointer, so that many
@@ -19,8 +20,9 @@ class PointLayerItem : public QGraphicsItem {
 public:
     explicit PointLayerItem(QGraphicsItem* parent = nullptr);
 
-    // Shows a layer on a canvas of the given size.
-    void setLayer(qv::PointLayer layer, QSizeF canvas);
+    // Shows a layer on a canvas of the given size. With `progress`, the picture is made at once,
+    // the progress stepped through the points (the toolkit serving its events meanwhile).
+    void setLayer(qv::PointLayer layer, QSizeF canvas, qv::Progress* progress = nullptr);
     void clear();
     const qv::PointLayer& layer() const { return layer_; }
     std::size_t size() const { return layer_.size(); }
@@ -58,7 +60,7 @@ private:
     };
     Colours coloursOf(std::size_t n) const;
     void invalidate();
-    void render();
+    void render(qv::Progress* progress = nullptr);
     // The table slot of point n: its look and its factor colour.
     std::size_t slotOf(std::size_t n) const;
     const QImage& sprite(std::size_t n);
@@ -66,14 +68,15 @@ private:
     // Numbers the distinct factor colours of the layer and empties the colour and sprite tables.
     void tabulateColours();
     // Cells of `cellSize` pixels over the canvas, each listing the ovals whose box touches it.
-    void index();
+    void index(qv::Progress* progress = nullptr);
     // Paints the given points again, with whatever overlaps them, in the picture already made;
     // the whole picture when there are many or the points are lines.
     void repaint(const std::vector<std::size_t>& changed);
     // Calls `visit` with every cell that the box from (left, top) to (right, bottom) touches,
     // the box kept within the canvas.
     template <class Visit>
-    void forEachCell(double left, double top, double right, double bottom, const Visit& visit) const;
+    void forEachCell(double left, double top, double right, double bottom, const Visit& visit)
+        const;
     // The same for the square of half-width `reach` around point n.
     template <class Visit>
     void forEachCellNear(std::size_t n, double reach, const Visit& visit) const;
@@ -84,6 +87,7 @@ private:
     qv::PointLayer layer_;
     QSizeF canvas_;
     QImage picture_;
+    bool rendering_ = false;
     bool pictureValid_ = false;
     // A few hundred factor colours serve every point: per point the number of its colour, per
     // look and colour number the colours and the sprite, made when first needed.
@@ -97,6 +101,6 @@ private:
     int rows_ = 0;
     std::vector<std::uint32_t> cellStart_;
     std::vector<std::uint32_t> cellPoints_;
-    std::vector<std::int64_t> cellTop_;  // per cell the highest number of a drawn point in it
+    std::vector<std::int64_t> cellTop_;    // per cell the highest number of a drawn point in it
     std::vector<std::uint8_t> cellDirty_;  // cells of the repaint being gathered
 };

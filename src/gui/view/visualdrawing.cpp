@@ -53,7 +53,8 @@ void Visual::drawpoints(const qv::ViewAddress& view)
     request.area = area();
     request.show = view;
     request.progress = &pump;
-    frame->points()->setLayer(qv::drawearthpoints(model_, request), sizeOf(frame->mainCanvas()));
+    frame->points()->setLayer(qv::drawearthpoints(model_, request), sizeOf(frame->mainCanvas()),
+                              &pump);
     if (view.kind == qv::ViewKind::Surface)
         frame->depthAxis()->showList(qv::drawdepthaxis(model_, area()));
     showFactorRange();

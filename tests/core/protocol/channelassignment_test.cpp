@@ -55,6 +55,30 @@ TEST(ChannelAssignmentStore, ChannelsReadFromAFileNameTheirInstrument)
     EXPECT_EQ(channels.instrumentOf({1, 4}), 12) << "the injection keeps its instrument";
 }
 
+// Many pairs set at once end as the same pairs set one by one in that order: a pair given
+// twice, or held already, takes the last channel given; pairs in either order are one pair.
+TEST(ChannelAssignmentStore, ManyChannelsSetAtOnceEqualThemSetOneByOne)
+{
+    const IdPair tx{1, 20};
+    const std::vector<std::vector<ChannelAssignment::PairChannel>> batches{
+        {{{5, 6}, 1}, {{3, 2}, 2}, {{9, 7}, 3}},
+        {{{2, 3}, 4}, {{8, 4}, 5}, {{4, 8}, 9}, {{11, 10}, 6}},
+        {},
+        {{{6, 5}, 7}, {{12, 13}, 8}, {{1, 2}, 10}}};
+    ChannelAssignment oneByOne;
+    ChannelAssignment atOnce;
+    for (const auto& batch : batches) {
+        for (const ChannelAssignment::PairChannel& pair : batch)
+            oneByOne.setChannel(tx, pair.rx, pair.channel);
+        atOnce.setChannels(tx, batch);
+        EXPECT_EQ(atOnce, oneByOne);
+    }
+    EXPECT_EQ(atOnce.channelOf(tx, {3, 2}), 4);
+    EXPECT_EQ(atOnce.channelOf(tx, {4, 8}), 9);
+    EXPECT_EQ(atOnce.instrumentOf(tx), 12);
+    EXPECT_EQ(atOnce.channelCount(tx), 7u);
+}
+
 TEST(ChannelAssignmentOfInjection, StoresTheSwitchMatrixAnswerPairByPair)
 {
     // Tx 19 20 on a line of 64 electrodes: the matrix wires (1, 2), (17, 18) and (63, 64) on
