@@ -37,6 +37,23 @@ bool readIds(std::string_view text, std::vector<int>& ids)
     return true;
 }
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::size_t skipSpace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
+    return at;
+}
+
+bool isNumberText(char c)
+{
+    return (c >= '0' && c <= '9') || c == ' ' || c == '-';
+}
+
 bool sameElectrodes(const IdPair& a, const IdPair& b)
 {
     return (a[0] == b[0] && a[1] == b[1]) || (a[0] == b[1] && a[1] == b[0]);
@@ -175,6 +192,55 @@ public:
     }
 
     bool notProtocol() const { return notProtocol_; }
+
+    // Whether the parser stands just inside the protocol's first Sequence, whose start tag ends
+    // at `offset` of the text, with nothing of the text after it read yet.
+    bool justInsideFirstSequence(std::size_t offset) const
+    {
+        return open_.size() == 2 && open_.back().role == Role::Sequence && sequenceTagAt_ >= 0
+               && static_cast<std::size_t>(sequenceTagAt_ + sequenceTagLength_) == offset;
+    }
+
+    // Takes the Measures that follow in the text from `from` on as this program writes them (the
+    // Tx, Rx and Channel elements with their numbers, white space between elements) straight
+    // from the text: the builder gets the same calls as from the parser. Stops before the first
+    // Measure written in any other way, or anything else, and answers where the parser goes on;
+    // everything skipped was a whole Measure or white space between Measures, so the parser
+    // reads on as if the text went on from there. `poll` is asked about every megabyte.
+    std::size_t takeMeasures(std::string_view text, std::size_t from, WorkPoll* poll, bool& stopped)
+    {
+        constexpr std::size_t pollEvery = std::size_t{1} << 20;
+        std::size_t at = skipSpace(text, from);
+        std::size_t polled = at;
+        for (;;) {
+            const std::size_t end = scanMeasure(text, at);
+            if (end == std::string_view::npos)
+                return at;
+            for (const Piece& piece : pieces_) {
+                ++events;
+                switch (piece.kind) {
+                    case Piece::Kind::Open:
+                        startElement(piece.name);
+                        break;
+                    case Piece::Kind::Text:
+                        if (!open_.empty() && open_.back().collecting)
+                            text_.append(text.substr(piece.at, piece.length));
+                        break;
+                    case Piece::Kind::Close:
+                        endElement();
+                        break;
+                }
+            }
+            at = skipSpace(text, end);
+            if (poll && at - polled >= pollEvery) {
+                polled = at;
+                if (poll->poll(at, text.size())) {
+                    stopped = true;
+                    return at;
+                }
+            }
+        }
+    }
     bool sawRoot() const { return sawRoot_; }
     bool stoppedAtSequence() const { return stoppedAtSequence_; }
     ProtocolFileContent take() { return std::move(content_); }
@@ -188,33 +254,94 @@ private:
         bool collecting;  // its text is being gathered: no child element yet
     };
 
+    // What the parser reports of a Measure written as this program writes it.
+    struct Piece {
+        enum class Kind : std::uint8_t { Open, Text, Close } kind;
+        const char* name = nullptr;  // of an element opened
+        std::size_t at = 0;          // of a text: where it stands in the text, and its length
+        std::size_t length = 0;
+    };
+
+    // The pieces of the Measure at `at`, written with nothing but the elements of a Measure,
+    // numbers and white space between elements; the offset after it, or npos (and no pieces
+    // to go by) for anything else.
+    std::size_t scanMeasure(std::string_view text, std::size_t at)
+    {
+        pieces_.clear();
+        const auto take = [&text, &at](std::string_view tag) {
+            if (text.compare(at, tag.size(), tag) != 0)
+                return false;
+            at += tag.size();
+            return true;
+        };
+        const auto number = [&text, &at, this] {
+            const std::size_t start = at;
+            while (at < text.size() && isNumberText(text[at]))
+                ++at;
+            if (at > start)
+                pieces_.push_back({Piece::Kind::Text, nullptr, start, at - start});
+        };
+        const auto element = [&](const char* name, std::string_view close) {
+            pieces_.push_back({Piece::Kind::Open, name});
+            number();
+            if (!take(close))
+                return false;
+            pieces_.push_back({Piece::Kind::Close});
+            return true;
+        };
+        if (!take("<Measure>"))
+            return std::string_view::npos;
+        pieces_.push_back({Piece::Kind::Open, "Measure"});
+        for (;;) {
+            at = skipSpace(text, at);
+            if (take("</Measure>")) {
+                pieces_.push_back({Piece::Kind::Close});
+                return at;
+            }
+            if (take("<Tx>")) {
+                if (!element("Tx", "</Tx>"))
+                    return std::string_view::npos;
+            } else if (take("<Rx>")) {
+                pieces_.push_back({Piece::Kind::Open, "Rx"});
+                number();
+                if (take("<Channel>") && !element("Channel", "</Channel>"))
+                    return std::string_view::npos;
+                if (!take("</Rx>"))
+                    return std::string_view::npos;
+                pieces_.push_back({Piece::Kind::Close});
+            } else {
+                return std::string_view::npos;
+            }
+        }
+    }
+
     Role roleOf(const char* name) const
     {
         const Role parent = open_.back().role;
         const auto is = [name](const char* wanted) { return std::strcmp(name, wanted) == 0; };
         switch (parent) {
-        case Role::Protocol:
-            if (is("Name"))
-                return firstName_ ? Role::Name : Role::Other;
-            if (is("Description"))
-                return firstDescription_ ? Role::Description : Role::Other;
-            if (is("SpreadFile"))
-                return Role::SpreadFile;
-            if (is("Arraycode"))
-                return firstArraycode_ ? Role::Arraycode : Role::Other;
-            if (is("Sequence"))
-                return firstSequence_ ? Role::Sequence : Role::Other;
-            return Role::Other;
-        case Role::Sequence:
-            return is("Measure") ? Role::Measure : Role::Other;
-        case Role::Measure:
-            if (is("Tx"))
-                return hasTx_ ? Role::Other : Role::Tx;
-            return is("Rx") ? Role::Rx : Role::Other;
-        case Role::Rx:
-            return is("Channel") && !rxHasChannel_ ? Role::Channel : Role::Other;
-        default:
-            return Role::Other;
+            case Role::Protocol:
+                if (is("Name"))
+                    return firstName_ ? Role::Name : Role::Other;
+                if (is("Description"))
+                    return firstDescription_ ? Role::Description : Role::Other;
+                if (is("SpreadFile"))
+                    return Role::SpreadFile;
+                if (is("Arraycode"))
+                    return firstArraycode_ ? Role::Arraycode : Role::Other;
+                if (is("Sequence"))
+                    return firstSequence_ ? Role::Sequence : Role::Other;
+                return Role::Other;
+            case Role::Sequence:
+                return is("Measure") ? Role::Measure : Role::Other;
+            case Role::Measure:
+                if (is("Tx"))
+                    return hasTx_ ? Role::Other : Role::Tx;
+                return is("Rx") ? Role::Rx : Role::Other;
+            case Role::Rx:
+                return is("Channel") && !rxHasChannel_ ? Role::Channel : Role::Other;
+            default:
+                return Role::Other;
         }
     }
 
@@ -248,25 +375,29 @@ private:
         }
         bool collecting = false;
         switch (role) {
-        case Role::Name:
-        case Role::Description:
-        case Role::SpreadFile:
-        case Role::Arraycode:
-        case Role::Tx:
-        case Role::Rx:
-        case Role::Channel:
-            collecting = true;
-            break;
-        case Role::Measure:
-            hasTx_ = false;
-            rxElements_ = 0;
-            rxReads_.clear();
-            break;
-        case Role::Sequence:
-            firstSequence_ = false;
-            break;
-        default:
-            break;
+            case Role::Name:
+            case Role::Description:
+            case Role::SpreadFile:
+            case Role::Arraycode:
+            case Role::Tx:
+            case Role::Rx:
+            case Role::Channel:
+                collecting = true;
+                break;
+            case Role::Measure:
+                hasTx_ = false;
+                rxElements_ = 0;
+                rxReads_.clear();
+                break;
+            case Role::Sequence:
+                firstSequence_ = false;
+                if (parser) {
+                    sequenceTagAt_ = XML_GetCurrentByteIndex(parser);
+                    sequenceTagLength_ = XML_GetCurrentByteCount(parser);
+                }
+                break;
+            default:
+                break;
         }
         if (role == Role::Rx) {
             ++rxElements_;
@@ -299,33 +430,33 @@ private:
     void finishText(Role role)
     {
         switch (role) {
-        case Role::Name:
-            content_.name = trimmedText(text_);
-            firstName_ = false;
-            break;
-        case Role::Description:
-            content_.description = trimmedText(text_);
-            firstDescription_ = false;
-            break;
-        case Role::SpreadFile:
-            content_.spreadfiles.push_back(trimmedText(text_));
-            break;
-        case Role::Arraycode:
-            content_.arraycode = readInteger(text_);
-            firstArraycode_ = false;
-            break;
-        case Role::Tx:
-            txText_ = trimmedText(text_);
-            break;
-        case Role::Rx:
-            rxText_ = trimmedText(text_);
-            break;
-        case Role::Channel:
-            if (long long number = 0; parseInteger(trimmedText(text_), number))
-                rxReads_.back().channel = number;
-            break;
-        default:
-            break;
+            case Role::Name:
+                content_.name = trimmedText(text_);
+                firstName_ = false;
+                break;
+            case Role::Description:
+                content_.description = trimmedText(text_);
+                firstDescription_ = false;
+                break;
+            case Role::SpreadFile:
+                content_.spreadfiles.push_back(trimmedText(text_));
+                break;
+            case Role::Arraycode:
+                content_.arraycode = readInteger(text_);
+                firstArraycode_ = false;
+                break;
+            case Role::Tx:
+                txText_ = trimmedText(text_);
+                break;
+            case Role::Rx:
+                rxText_ = trimmedText(text_);
+                break;
+            case Role::Channel:
+                if (long long number = 0; parseInteger(trimmedText(text_), number))
+                    rxReads_.back().channel = number;
+                break;
+            default:
+                break;
         }
         text_.clear();
     }
@@ -432,6 +563,10 @@ private:
     std::vector<int> ids_;
     RxSetBuilder rxSet_;
     std::vector<ChannelAssignment::PairChannel> channelsRead_;  // of the Measure being read
+
+    XML_Index sequenceTagAt_ = -1;  // where the start tag of the first Sequence stands
+    int sequenceTagLength_ = 0;
+    std::vector<Piece> pieces_;
 };
 
 struct ParserDeleter {
@@ -477,32 +612,54 @@ Outcome readOnce(std::string_view text,
     // that a slice leaves unfinished (a long comment or attribute value) is scanned again from
     // its start with the next slice, so while slices end without anything read the next one is
     // twice as long: the rescans then add up to at most the token's length again.
+    const auto failure = [&]() -> std::optional<Outcome> {
+        if (builder.notProtocol())
+            return Outcome::NotProtocol;
+        if (builder.stoppedAtSequence()) {
+            content = builder.take();
+            return Outcome::Read;
+        }
+        const XML_Error code = XML_GetErrorCode(parser.get());
+        const bool encoding = code == XML_ERROR_INVALID_TOKEN || code == XML_ERROR_UNKNOWN_ENCODING
+                              || code == XML_ERROR_INCORRECT_ENCODING;
+        return encoding ? Outcome::NotWellFormedEncoding : Outcome::NotWellFormed;
+    };
+    // The Measures of a file this program wrote are taken without the parser, which reads the
+    // rest: the first slice ends with the start tag of the Sequence.
+    std::size_t measuresFrom = std::string_view::npos;
+    if (!linksOnly) {
+        static constexpr std::string_view sequenceTag = "<Sequence>";
+        if (const std::size_t tag = text.find(sequenceTag); tag != std::string_view::npos)
+            measuresFrom = tag + sequenceTag.size();
+    }
     constexpr std::size_t firstSlice = std::size_t{1} << 20;
     std::size_t slice = firstSlice;
     std::size_t offset = 0;
+    bool ended = false;
     do {
-        const std::size_t length = std::min(slice, text.size() - offset);
+        std::size_t length = std::min(slice, text.size() - offset);
+        if (offset < measuresFrom)
+            length = std::min(length, measuresFrom - offset);
         const std::size_t eventsBefore = builder.events;
         const bool last = offset + length == text.size();
         if (XML_Parse(parser.get(), text.data() + offset, static_cast<int>(length), last)
-            != XML_STATUS_OK) {
-            if (builder.notProtocol())
-                return Outcome::NotProtocol;
-            if (builder.stoppedAtSequence()) {
-                content = builder.take();
-                return Outcome::Read;
-            }
-            const XML_Error code = XML_GetErrorCode(parser.get());
-            const bool encoding = code == XML_ERROR_INVALID_TOKEN
-                                  || code == XML_ERROR_UNKNOWN_ENCODING
-                                  || code == XML_ERROR_INCORRECT_ENCODING;
-            return encoding ? Outcome::NotWellFormedEncoding : Outcome::NotWellFormed;
-        }
+            != XML_STATUS_OK)
+            return *failure();
+        ended = last;
         offset += length;
+        if (offset == measuresFrom && builder.justInsideFirstSequence(offset)) {
+            bool stopped = false;
+            offset = builder.takeMeasures(text, offset, poll, stopped);
+            if (stopped)
+                return Outcome::Stopped;
+        }
         slice = builder.events == eventsBefore ? std::min(slice * 2, maximumSlice) : firstSlice;
-        if (poll && !last && poll->poll(offset, text.size()))
+        if (poll && offset < text.size() && poll->poll(offset, text.size()))
             return Outcome::Stopped;
     } while (offset < text.size());
+    // Measures up to the very end leave the parser waiting for the rest: there is none.
+    if (!ended && XML_Parse(parser.get(), text.data() + offset, 0, true) != XML_STATUS_OK)
+        return *failure();
     if (!builder.sawRoot())
         return Outcome::NotWellFormed;
     content = builder.take();
