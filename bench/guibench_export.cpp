@@ -32,10 +32,12 @@ public:
     }
 };
 
+// Left to the end of the process: widgets cannot be destroyed after the application object,
+// which main destroys before the statics.
 Window& window()
 {
-    static Window shown;
-    return shown;
+    static Window* shown = new Window;
+    return *shown;
 }
 
 void exportPicture(benchmark::State& state, qv::PictureFormat format, qv::PictureSize size)

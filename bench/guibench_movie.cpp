@@ -63,10 +63,12 @@ public:
     MovieControls* movie = nullptr;
 };
 
+// Left to the end of the process: widgets cannot be destroyed after the application object,
+// which main destroys before the statics.
 Window& window()
 {
-    static Window shown;
-    return shown;
+    static Window* shown = new Window;
+    return *shown;
 }
 
 void BM_GuiMovieIncrementalStep50k(benchmark::State& state)

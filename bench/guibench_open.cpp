@@ -10,10 +10,12 @@ namespace {
 using benchopen::peakMegabytes;
 using benchopen::Window;
 
+// Left to the end of the process: widgets cannot be destroyed after the application object,
+// which main destroys before the statics.
 Window& window()
 {
-    static Window shown;
-    return shown;
+    static Window* shown = new Window;
+    return *shown;
 }
 
 void report(benchmark::State& state, double longestUnservedMs)

@@ -75,10 +75,12 @@ public:
     QAction* action(const char* name) { return window.findChild<QAction*>(QLatin1String(name)); }
 };
 
+// Left to the end of the process: widgets cannot be destroyed after the application object,
+// which main destroys before the statics.
 Window& window()
 {
-    static Window shown;
-    return shown;
+    static Window* shown = new Window;
+    return *shown;
 }
 
 void BM_UndoAndRedoRemoval(benchmark::State& state)
