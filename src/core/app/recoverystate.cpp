@@ -39,8 +39,8 @@ RecoveryRoom recoveryRoom(const GUIdata& model, const VisualModel* view)
         for (const std::vector<Configuration>& configs : view->boreboreconfigs)
             room.groups.push_back(configs.size());
     }
-    for (const IdPair& tx : model.channelassignment.injections())
-        room.channels.push_back(model.channelassignment.channelCount(tx));
+    for (const auto& [tx, injection] : model.channelassignment.records())
+        room.channels.push_back(injection.channels.size());
     return room;
 }
 
@@ -146,17 +146,18 @@ void takeRecoverySnapshot(RecoverySnapshot& snapshot,
                 dataset[i] = (*model.dataset)[i];
             protocol.entryCount = model.dataset->size();
         }
-        const std::vector<IdPair> txs = model.channelassignment.injections();
-        protocol.channelCount = txs.size();
-        if (protocol.channels.size() < txs.size())
-            protocol.channels.resize(txs.size());
-        for (std::size_t i = 0; i < txs.size(); ++i) {
-            RecoverySnapshot::Protocol::Channels& copy = protocol.channels[i];
-            copy.tx = txs[i];
-            copy.instrument = model.channelassignment.instrumentOf(txs[i]);
-            const std::vector<ChannelAssignment::PairChannel> pairs =
-                model.channelassignment.channelsOf(txs[i]);
-            copy.pairs.assign(pairs.begin(), pairs.end());
+        const auto& injections = model.channelassignment.records();
+        protocol.channelCount = injections.size();
+        if (protocol.channels.size() < injections.size())
+            protocol.channels.resize(injections.size());
+        std::size_t i = 0;
+        for (const auto& [tx, injection] : injections) {
+            TxChannels& copy = protocol.channels[i++];
+            copy.tx = tx;
+            copy.pairs.resize(injection.channels.size());
+            std::size_t k = 0;
+            for (const auto& [rx, channel] : injection.channels)
+                copy.pairs[k++] = {rx, channel};
         }
     }
     RecoveryManifest& manifest = snapshot.manifest;
@@ -173,35 +174,32 @@ void takeRecoverySnapshot(RecoverySnapshot& snapshot,
         manifest.view = std::move(viewState);
 }
 
-RecoverySet recoverySetOf(RecoverySnapshot& snapshot)
+bool writeRecoverySnapshot(RecoveryFolder& folder, RecoverySnapshot& snapshot, std::string& error)
 {
-    RecoverySet set;
-    set.spread = snapshot.spreadText;
-    if (snapshot.protocol) {
-        RecoverySnapshot::Protocol& protocol = *snapshot.protocol;
-        std::vector<ConfigurationGroup> groups;
-        for (std::size_t i = 0; i < protocol.groupCount; ++i) {
-            RecoverySnapshot::Protocol::Group& group = protocol.groups[i];
-            groups.push_back({&group.configurations, &group.positions, &group.ids});
-        }
-        // Taken into a dataset of its own, so that the snapshot keeps its room.
-        std::optional<Dataset> dataset;
-        if (protocol.datasetKept)
-            dataset.emplace(
-                protocol.dataset->begin(),
-                protocol.dataset->begin() + static_cast<std::ptrdiff_t>(protocol.entryCount));
-        transfervisualtodataset(dataset, groups);
-        ChannelAssignment channels;
-        for (std::size_t i = 0; i < protocol.channelCount; ++i)
-            channels.assign(protocol.channels[i].tx, protocol.channels[i].instrument,
-                            protocol.channels[i].pairs);
-        ProtocolFileInput fields = protocol.fields;
-        fields.dataset = dataset ? &*dataset : nullptr;
-        fields.channels = &channels;
-        set.protocol = protocolFileText(fields);
+    if (!snapshot.protocol)
+        return folder.write(snapshot.spreadText, nullptr, snapshot.manifest, error);
+    RecoverySnapshot::Protocol& protocol = *snapshot.protocol;
+    std::vector<ConfigurationGroup> groups;
+    for (std::size_t i = 0; i < protocol.groupCount; ++i) {
+        RecoverySnapshot::Protocol::Group& group = protocol.groups[i];
+        groups.push_back({&group.configurations, &group.positions, &group.ids});
     }
-    set.manifest = snapshot.manifest;
-    return set;
+    // A dataset kept is written as the snapshot holds it; one taken from the points is made
+    // here, beside the snapshot's room.
+    std::span<const DatasetEntry> entries;
+    std::optional<Dataset> taken;
+    if (protocol.datasetKept)
+        entries = std::span<const DatasetEntry>(protocol.dataset->data(), protocol.entryCount);
+    else {
+        transfervisualtodataset(taken, groups);
+        if (taken)
+            entries = *taken;
+    }
+    const std::span<const TxChannels> channels(protocol.channels.data(), protocol.channelCount);
+    const FilePieces pieces = [&](const std::function<void(std::string_view)>& piece) {
+        protocolFilePieces(protocol.fields, entries, channels, piece);
+    };
+    return folder.write(snapshot.spreadText, &pieces, snapshot.manifest, error);
 }
 
 void takeRecoveredState(GUIdata& model, const RecoveryManifest& manifest)

@@ -38,13 +38,8 @@ struct RecoverySnapshot {
         };
         std::vector<Group> groups;
         std::size_t groupCount = 0;
-        // The channels injection by injection: flat lists copy much faster than the assignment.
-        struct Channels {
-            IdPair tx;
-            int instrument = 0;
-            std::vector<ChannelAssignment::PairChannel> pairs;
-        };
-        std::vector<Channels> channels;
+        // The channels injection by injection, as the file is written from them.
+        std::vector<TxChannels> channels;
         std::size_t channelCount = 0;
     };
     std::optional<Protocol> protocol;
@@ -77,12 +72,13 @@ void takeRecoverySnapshot(RecoverySnapshot& snapshot,
                           std::optional<RecoveredView> viewState,
                           std::int64_t savedAt);
 
-// The files of the snapshot: the dataset taken from the design view's points as a save takes it,
-// and the texts. The channels are written as the protocol holds them: the check every save runs
-// first comes with the save after a recovery, so that the work comes back exactly as it was and
-// is saved as it would have been. Reads nothing but the snapshot, so it may run on another
-// thread.
-RecoverySet recoverySetOf(RecoverySnapshot& snapshot);
+// Writes the files of the snapshot into `folder`: the dataset taken from the design view's points
+// as a save takes it (or the dataset kept, as it stands in the snapshot), and the texts, the
+// Protocol file written as it is made. The channels are written as the protocol holds them: the
+// check every save runs first comes with the save after a recovery, so that the work comes back
+// exactly as it was and is saved as it would have been. Reads nothing but the snapshot, so it may
+// run on another thread. False with the reason.
+bool writeRecoverySnapshot(RecoveryFolder& folder, RecoverySnapshot& snapshot, std::string& error);
 
 // Once the files of a set were opened as the work: the user's file names and working directory
 // come back, and what was unsaved is unsaved again.

@@ -2,7 +2,9 @@
 
 namespace qv {
 
-XmlTextWriter::XmlTextWriter(std::string_view declaration) : text_(declaration) {}
+XmlTextWriter::XmlTextWriter(std::string_view declaration) : text_(declaration)
+{
+}
 
 void XmlTextWriter::newLine()
 {
@@ -62,19 +64,24 @@ void XmlTextWriter::textElementWithChild(std::string_view name,
 
 void XmlTextWriter::appendEscaped(std::string& out, std::string_view text)
 {
+    // Most text (all numbers) holds nothing to escape.
+    if (text.find_first_of("&<>") == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (char c : text) {
         switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "protocol/protocolfile.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -40,39 +42,111 @@ std::string droppedMeasuresText(const DroppedMeasures& dropped)
 
 namespace {
 
-// The text of the Protocol file, handed to `out` in pieces of about a megabyte, so that a file of
-// millions of measurements is never held whole.
-template <class Out>
-void protocolFilePieces(const ProtocolFileInput& input, Out&& out)
+constexpr std::size_t pieceBytes = std::size_t{1} << 20;
+
+IdPair ascending(const IdPair& pair)
 {
-    constexpr std::size_t pieceBytes = std::size_t{1} << 20;
+    return pair[0] <= pair[1] ? pair : IdPair{pair[1], pair[0]};
+}
+
+// The two ids of a pair as a file names them, "a b", into `text`.
+std::string_view pairText(const WrittenMeasurements& written,
+                          const IdPair& pair,
+                          std::array<char, 32>& text)
+{
+    char* end =
+        std::to_chars(text.data(), text.data() + text.size(), written.writtenId(pair[0])).ptr;
+    *end++ = ' ';
+    end = std::to_chars(end, text.data() + text.size(), written.writtenId(pair[1])).ptr;
+    return {text.data(), static_cast<std::size_t>(end - text.data())};
+}
+
+// The channels of one injection's pairs, looked up in its list: pairs asked in the list's order
+// are found by stepping on.
+class ChannelCursor {
+public:
+    explicit ChannelCursor(std::span<const ChannelAssignment::PairChannel> pairs) : pairs_(pairs) {}
+
+    std::optional<int> channelOf(const IdPair& rx)
+    {
+        const IdPair key = ascending(rx);
+        if (next_ < pairs_.size() && pairs_[next_].rx == key)
+            return pairs_[next_++].channel;
+        const auto found = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                                            [](const ChannelAssignment::PairChannel& pair,
+                                               const IdPair& k) { return pair.rx < k; });
+        if (found == pairs_.end() || found->rx != key)
+            return std::nullopt;
+        next_ = static_cast<std::size_t>(found - pairs_.begin()) + 1;
+        return found->channel;
+    }
+
+private:
+    std::span<const ChannelAssignment::PairChannel> pairs_;
+    std::size_t next_ = 0;
+};
+
+std::span<const ChannelAssignment::PairChannel> channelsOf(std::span<const TxChannels> channels,
+                                                           const IdPair& tx)
+{
+    const auto found = std::lower_bound(
+        channels.begin(), channels.end(), tx,
+        [](const TxChannels& injection, const IdPair& key) { return injection.tx < key; });
+    if (found == channels.end() || found->tx != tx)
+        return {};
+    return found->pairs;
+}
+
+}  // namespace
+
+std::vector<TxChannels> txChannels(const ChannelAssignment& channels)
+{
+    std::vector<TxChannels> injections;
+    injections.reserve(channels.records().size());
+    for (const auto& [tx, injection] : channels.records()) {
+        TxChannels& copy = injections.emplace_back();
+        copy.tx = tx;
+        copy.pairs.reserve(injection.channels.size());
+        for (const auto& [rx, channel] : injection.channels)
+            copy.pairs.push_back({rx, channel});
+    }
+    return injections;
+}
+
+void protocolFilePieces(const ProtocolFileInput& fields,
+                        std::span<const DatasetEntry> entries,
+                        std::span<const TxChannels> channels,
+                        const std::function<void(std::string_view)>& out)
+{
     XmlTextWriter xml(R"(<?xml version="1.0" encoding="utf-8"?>)");
     xml.open("Protocol");
-    xml.textElement("Name", input.name);
-    xml.textElement("Description", input.description);
-    for (const std::string& file : input.spreadfilenames)
+    xml.textElement("Name", fields.name);
+    xml.textElement("Description", fields.description);
+    for (const std::string& file : fields.spreadfilenames)
         xml.textElement("SpreadFile", file);
-    xml.textElement("Arraycode", formatInteger(input.arraycode));
+    xml.textElement("Arraycode", formatInteger(fields.arraycode));
     xml.open("Sequence");
 
-    static const Dataset noData;
-    const Dataset& dataset = input.dataset ? *input.dataset : noData;
-    const WrittenMeasurements written(input.channels, input.switchaddresses,
-                                      input.fileIds.empty() ? nullptr : &input.fileIds);
-    const auto pairText = [&written](const IdPair& pair) {
-        return formatInteger(written.writtenId(pair[0])) + " "
-               + formatInteger(written.writtenId(pair[1]));
-    };
-    for (const DatasetEntry& entry : dataset) {
+    const WrittenMeasurements written(nullptr, fields.switchaddresses,
+                                      fields.fileIds.empty() ? nullptr : &fields.fileIds);
+    std::array<char, 32> pair;
+    std::array<char, 16> channelText;
+    for (const DatasetEntry& entry : entries) {
         xml.open("Measure");
-        xml.textElement("Tx", pairText(entry.tx));
-        written.forEachRx(entry, [&xml, &pairText](const IdPair& rx, std::optional<int> channel) {
-            const std::string text = pairText(rx);
-            if (channel)
-                xml.textElementWithChild("Rx", text, "Channel", formatInteger(*channel));
-            else
+        xml.textElement("Tx", pairText(written, entry.tx, pair));
+        ChannelCursor cursor(channelsOf(channels, entry.tx));
+        for (const IdPair& rx : entry.rxpairs) {
+            const std::string_view text = pairText(written, written.writtenRx(rx), pair);
+            if (const std::optional<int> channel = cursor.channelOf(rx)) {
+                const char* end = std::to_chars(channelText.data(),
+                                                channelText.data() + channelText.size(), *channel)
+                                      .ptr;
+                xml.textElementWithChild(
+                    "Rx", text, "Channel",
+                    {channelText.data(), static_cast<std::size_t>(end - channelText.data())});
+            } else
                 xml.textElement("Rx", text);
-        });
+        }
         xml.close("Measure");
         if (xml.pending().size() >= pieceBytes) {
             out(xml.pending());
@@ -82,6 +156,19 @@ void protocolFilePieces(const ProtocolFileInput& input, Out&& out)
     xml.close("Sequence");
     xml.close("Protocol");
     out(xml.pending());
+}
+
+namespace {
+
+// The pieces of the text of a whole input.
+void protocolFilePieces(const ProtocolFileInput& input,
+                        const std::function<void(std::string_view)>& out)
+{
+    static const Dataset noData;
+    const Dataset& dataset = input.dataset ? *input.dataset : noData;
+    const std::vector<TxChannels> channels =
+        input.channels ? txChannels(*input.channels) : std::vector<TxChannels>{};
+    protocolFilePieces(input, dataset, channels, out);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/dataset.h"
@@ -28,6 +31,23 @@ struct ProtocolFileInput {
     // the program's ids are the Spread file's.
     std::vector<int> fileIds;
 };
+
+// The channels of one injection: its pairs that have a channel, by the pair's ids in ascending
+// order, as `ChannelAssignment::channelsOf` gives them.
+struct TxChannels {
+    IdPair tx{0, 0};
+    std::vector<ChannelAssignment::PairChannel> pairs;
+};
+// Those of every injection with channels, in ascending order of the Tx pairs.
+std::vector<TxChannels> txChannels(const ChannelAssignment& channels);
+
+// The text of the Protocol file of `fields` (whose dataset and channels are not read) for these
+// entries and channels, handed to `out` in pieces of about a megabyte, so that a file of millions
+// of measurements is never held whole.
+void protocolFilePieces(const ProtocolFileInput& fields,
+                        std::span<const DatasetEntry> entries,
+                        std::span<const TxChannels> channels,
+                        const std::function<void(std::string_view)>& out);
 
 // The text of the Protocol file: each electrode by the Spread file's id, each Rx pair in ascending
 // order of its switch addresses, with the channel kept for it.

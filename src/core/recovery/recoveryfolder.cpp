@@ -149,18 +149,51 @@ std::optional<RecoveryFolder> RecoveryFolder::create(const std::string& root, st
 
 bool RecoveryFolder::write(RecoverySet set, std::string& error)
 {
-    RecoveryManifest& manifest = set.manifest;
+    const FilePieces protocol = [&set](const std::function<void(std::string_view)>& piece) {
+        piece(*set.protocol);
+    };
+    return write(set.spread, set.protocol ? &protocol : nullptr, std::move(set.manifest), error);
+}
+
+bool RecoveryFolder::write(const std::string& spread,
+                           const FilePieces* protocol,
+                           RecoveryManifest manifest,
+                           std::string& error)
+{
     manifest.generation = (manifest_ ? manifest_->generation : 0) + 1;
-    manifest.spread = {fileName("spread", manifest.generation), set.spread.size(),
-                       recoveryChecksum(set.spread)};
+    manifest.spread = {fileName("spread", manifest.generation), spread.size(),
+                       recoveryChecksum(spread)};
     manifest.protocol.reset();
-    if (set.protocol)
-        manifest.protocol = RecoveryFile{fileName("protocol", manifest.generation),
-                                         set.protocol->size(), recoveryChecksum(*set.protocol)};
+    // The Protocol file is written as it comes and summed on the way; it replaces nothing until
+    // it is committed, and goes unless the set is written.
+    std::optional<FileWriter> protocolFile;
+    std::string protocolPath;
+    if (protocol) {
+        RecoveryFile file{fileName("protocol", manifest.generation), 0, recoveryChecksumOfNothing};
+        protocolPath = joined(path_, file.name);
+        protocolFile.emplace(protocolPath);
+        bool ok = protocolFile->open();
+        (*protocol)([&](std::string_view piece) {
+            file.size += piece.size();
+            file.checksum = recoveryChecksum(piece, file.checksum);
+            ok = ok && protocolFile->write(piece);
+        });
+        if (!ok) {
+            error = protocolPath + ": " + protocolFile->error();
+            return false;
+        }
+        manifest.protocol = std::move(file);
+    }
     if (manifest_ && manifest.sameWork(*manifest_))
         return true;
+    if (protocolFile && !protocolFile->commit()) {
+        error = protocolPath + ": " + protocolFile->error();
+        return false;
+    }
 
     std::vector<std::string> written;
+    if (protocolFile)
+        written.push_back(protocolPath);
     const auto writeOne = [&](const std::string& name, const std::string& bytes) {
         const std::string path = joined(path_, name);
         std::string reason;
@@ -171,8 +204,7 @@ bool RecoveryFolder::write(RecoverySet set, std::string& error)
         written.push_back(path);
         return true;
     };
-    const bool done = writeOne(manifest.spread.name, set.spread)
-                      && (!set.protocol || writeOne(manifest.protocol->name, *set.protocol))
+    const bool done = writeOne(manifest.spread.name, spread)
                       && writeOne(manifestName, recoveryManifestText(manifest));
     if (!done) {
         for (const std::string& path : written)

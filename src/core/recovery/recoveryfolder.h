@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recovery/recoverymanifest.h"
@@ -15,6 +17,10 @@ struct RecoverySet {
     std::optional<std::string> protocol;
     RecoveryManifest manifest;
 };
+
+// Hands the bytes of a file in order to `piece`, in pieces of any size, so that a large file is
+// never held whole.
+using FilePieces = std::function<void(const std::function<void(std::string_view)>& piece)>;
 
 // One folder of recovery files under the recovery root, held by this program through a lock on
 // its file "lock". The lock is an flock: the system lets it go when the process ends, however it
@@ -45,6 +51,11 @@ public:
     // Writes a new set; on failure the set before stays as it was. A set of the same work as the
     // one in the folder is not written again.
     bool write(RecoverySet set, std::string& error);
+    // The same with the Protocol file (none without `protocol`) written as its pieces come.
+    bool write(const std::string& spread,
+               const FilePieces* protocol,
+               RecoveryManifest manifest,
+               std::string& error);
     // Reads the files the manifest names, each checked against its size and checksum.
     bool read(RecoverySet& set, std::string& error) const;
     // Removes the folder with everything in it and lets the lock go.

@@ -197,9 +197,9 @@ bool readRecoveryManifest(std::string_view text, RecoveryManifest& manifest, std
     return true;
 }
 
-std::uint64_t recoveryChecksum(std::string_view bytes)
+std::uint64_t recoveryChecksum(std::string_view bytes, std::uint64_t before)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
+    std::uint64_t hash = before;
     for (const char byte : bytes) {
         hash ^= static_cast<unsigned char>(byte);
         hash *= 0x100000001b3ull;

@@ -49,7 +49,10 @@ std::string recoveryManifestText(const RecoveryManifest& manifest);
 // False with the reason when the text is not a manifest this program wrote.
 bool readRecoveryManifest(std::string_view text, RecoveryManifest& manifest, std::string& error);
 
-// A 64-bit FNV-1a checksum of the bytes.
-std::uint64_t recoveryChecksum(std::string_view bytes);
+// A 64-bit FNV-1a checksum of the bytes; the checksum of bytes that follow others goes on from
+// theirs, so that a file written in pieces is summed as it goes.
+constexpr std::uint64_t recoveryChecksumOfNothing = 0xcbf29ce484222325ull;
+std::uint64_t recoveryChecksum(std::string_view bytes,
+                               std::uint64_t before = recoveryChecksumOfNothing);
 
 }  // namespace qv

@@ -125,7 +125,7 @@ void Autosave::startWrite()
             ok = own_.has_value();
         }
         if (ok)
-            ok = own_->write(qv::recoverySetOf(snapshot_), error);
+            ok = qv::writeRecoverySnapshot(*own_, snapshot_, error);
         QMetaObject::invokeMethod(
             this, [this, ok, error = QString::fromStdString(error)] { finishWrite(ok, error); },
             Qt::QueuedConnection);

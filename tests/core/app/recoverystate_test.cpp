@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/guidata.h"
 #include "app/recoverystate.h"
 #include "protocol/protocolfile.h"
@@ -32,10 +34,34 @@ qv::GUIdata protocolOf(int injections, int pairs)
     return app;
 }
 
+namespace fs = std::filesystem;
+
+// A recovery root of the test's own, gone with it.
+struct Root {
+    Root() { fs::remove_all(path); }
+    ~Root() { fs::remove_all(path); }
+    const std::string path =
+        (fs::temp_directory_path()
+         / ("qv-recoverystate-"
+            + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+            .string();
+};
+
+// The snapshot of `app` written into a folder of its own and read back, which checks every file
+// against the size and checksum its manifest gives.
 qv::RecoverySet setOf(qv::RecoverySnapshot& snapshot, const qv::GUIdata& app)
 {
+    Root root;
     qv::takeRecoverySnapshot(snapshot, app, nullptr, 11, qv::RecoveredView{}, 1797000000);
-    return qv::recoverySetOf(snapshot);
+    std::string error;
+    std::optional<qv::RecoveryFolder> folder = qv::RecoveryFolder::create(root.path, error);
+    EXPECT_TRUE(folder) << error;
+    qv::RecoverySet set;
+    if (folder) {
+        EXPECT_TRUE(qv::writeRecoverySnapshot(*folder, snapshot, error)) << error;
+        EXPECT_TRUE(folder->read(set, error)) << error;
+    }
+    return set;
 }
 
 TEST(RecoverySnapshots, HoldTheFilesASaveWritesWithTheUnsavedFlags)
@@ -81,6 +107,32 @@ TEST(RecoverySnapshots, TakenIntoTheRoomOfALargerOneGiveTheSameFiles)
     const qv::RecoverySet fromFresh = setOf(fresh, small);
     EXPECT_EQ(fromReused.protocol, fromFresh.protocol);
     EXPECT_EQ(fromReused.protocol, qv::protocolFileText(small.protocolFileInput(11)));
+}
+
+// A snapshot of the same work is not written again, and the Protocol file it made on the way
+// leaves nothing behind.
+TEST(RecoverySnapshots, OfTheSameWorkLeaveTheFolderAsItWas)
+{
+    const qv::GUIdata app = protocolOf(3, 4);
+    Root root;
+    std::string error;
+    std::optional<qv::RecoveryFolder> folder = qv::RecoveryFolder::create(root.path, error);
+    ASSERT_TRUE(folder) << error;
+    qv::RecoverySnapshot snapshot;
+    qv::takeRecoverySnapshot(snapshot, app, nullptr, 11, qv::RecoveredView{}, 1797000000);
+    ASSERT_TRUE(qv::writeRecoverySnapshot(*folder, snapshot, error)) << error;
+    const auto files = [&folder] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& file : fs::directory_iterator(folder->path()))
+            names.push_back(file.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> first = files();
+    qv::takeRecoverySnapshot(snapshot, app, nullptr, 11, qv::RecoveredView{}, 1797000060);
+    ASSERT_TRUE(qv::writeRecoverySnapshot(*folder, snapshot, error)) << error;
+    EXPECT_EQ(files(), first);
+    EXPECT_EQ(folder->manifest()->generation, 1u);
 }
 
 TEST(RecoverySnapshots, WithoutADesignViewOnlyTheSpreadIsKept)
