@@ -69,6 +69,7 @@ void report(benchmark::State& state, double longest)
 
 void BM_AutosaveTwoMillionRxAsOpened(benchmark::State& state)
 {
+    autosaving();  // the protocol opened before the clock runs
     double longest = 0.0;
     for (auto _ : state)
         longest = std::max(longest, changeAndKeep(state, [](qv::GUIdata&) {}));
@@ -82,6 +83,8 @@ BENCHMARK(BM_AutosaveTwoMillionRxAsOpened)
 
 void BM_AutosaveTwoMillionRxFromDesignView(benchmark::State& state)
 {
+    autosaving();  // the protocol opened before the clock runs
+    autosaving();
     double longest = 0.0;
     for (auto _ : state) {
         // The dataset no longer matches the view, as after points were removed in it.
