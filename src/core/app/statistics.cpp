@@ -1,6 +1,5 @@
 #include "app/statistics.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -134,18 +133,16 @@ InjectionCounts countViewInjections(const VisualModel& view,
             int switchAddress = 0;
         };
         NumberMap<Electrode> at;
-        const auto keyOf = [](double position) {
-            return std::bit_cast<std::uint64_t>(position + 0.0);
-        };
         for (std::size_t i = 0; i < positions.size() && i < ids.size(); ++i) {
             const auto found = switchOfId.find(ids[i]);
-            at.insert(keyOf(positions[i]), {ids[i], found == switchOfId.end() ? 0 : found->second});
+            at.insert(numberKey(positions[i]),
+                      {ids[i], found == switchOfId.end() ? 0 : found->second});
         }
         // A position without an electrode reads as id 0, with that id's switch address.
         const auto noElectrode = switchOfId.find(0);
         const Electrode none{0, noElectrode == switchOfId.end() ? 0 : noElectrode->second};
         const auto electrodeAt = [&](double position) {
-            const Electrode* found = at.find(keyOf(position));
+            const Electrode* found = at.find(numberKey(position));
             return found ? *found : none;
         };
         // The points of an injection mostly follow each other: its list is kept at hand.

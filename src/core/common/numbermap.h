@@ -7,6 +7,12 @@
 
 namespace qv {
 
+// The key of a number compared as a number: 0 and -0 are one key.
+inline std::uint64_t numberKey(double value)
+{
+    return std::bit_cast<std::uint64_t>(value + 0.0);
+}
+
 // A map from 64-bit numbers to small values in one open-addressed table: a look-up touches one
 // place of memory in the common case, where a node-based map touches two or three. Entries are
 // only added.

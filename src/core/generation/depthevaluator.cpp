@@ -1,7 +1,6 @@
 #include "generation/depthevaluator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "generation/depthsampling.h"
@@ -15,11 +14,6 @@ namespace ds = depthsampling;
 namespace {
 
 constexpr std::size_t chunk = 64;
-
-std::uint64_t bitsOf(double value)
-{
-    return std::bit_cast<std::uint64_t>(value + 0.0);
-}
 
 }  // namespace
 
@@ -63,7 +57,7 @@ double DepthEvaluator::depth(const Configuration& configuration, const LineCompu
 std::uint32_t DepthEvaluator::distanceNumber(double distance)
 {
     const auto next = static_cast<std::uint32_t>(distances_.size());
-    const std::uint32_t number = numbers_.insert(bitsOf(distance), next);
+    const std::uint32_t number = numbers_.insert(numberKey(distance), next);
     if (number == next) {
         distances_.push_back(distance);
         columns_.emplace_back();

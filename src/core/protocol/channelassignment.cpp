@@ -10,11 +10,6 @@ namespace qv {
 
 namespace {
 
-IdPair ascending(const IdPair& pair)
-{
-    return pair[0] <= pair[1] ? pair : IdPair{pair[1], pair[0]};
-}
-
 RxPair ascendingAddresses(const RxPair& pair)
 {
     return pair[0] <= pair[1] ? pair : RxPair{pair[1], pair[0]};
@@ -24,7 +19,7 @@ bool hasRepeatedPair(const std::vector<IdPair>& rx)
 {
     std::set<IdPair> seen;
     for (const IdPair& pair : rx)
-        if (!seen.insert(ascending(pair)).second)
+        if (!seen.insert(ascendingPair(pair)).second)
             return true;
     return false;
 }
@@ -36,7 +31,7 @@ std::optional<int> ChannelAssignment::channelOf(const IdPair& tx, const IdPair& 
     const auto injection = injections_.find(tx);
     if (injection == injections_.end())
         return std::nullopt;
-    const auto found = injection->second.channels.find(ascending(rx));
+    const auto found = injection->second.channels.find(ascendingPair(rx));
     if (found == injection->second.channels.end())
         return std::nullopt;
     return found->second;
@@ -57,7 +52,7 @@ void ChannelAssignment::assign(const IdPair& tx,
     std::vector<PairChannels::value_type> given;
     given.reserve(channels.size());
     for (const PairChannel& pair : channels)
-        given.emplace_back(ascending(pair.rx), pair.channel);
+        given.emplace_back(ascendingPair(pair.rx), pair.channel);
     injection.channels.setAll(std::move(given));
     injections_[tx] = std::move(injection);
 }
@@ -66,7 +61,7 @@ void ChannelAssignment::setChannel(const IdPair& tx, const IdPair& rx, int chann
 {
     Injection& injection = injections_[tx];
     injection.instrument = std::max({injection.instrument, instrument, channel > 8 ? 12 : 8});
-    injection.channels[ascending(rx)] = channel;
+    injection.channels[ascendingPair(rx)] = channel;
 }
 
 void ChannelAssignment::setChannels(const IdPair& tx, const std::vector<PairChannel>& channels)
@@ -78,7 +73,7 @@ void ChannelAssignment::setChannels(const IdPair& tx, const std::vector<PairChan
     given.reserve(channels.size());
     for (const PairChannel& pair : channels) {
         injection.instrument = std::max(injection.instrument, pair.channel > 8 ? 12 : 8);
-        given.emplace_back(ascending(pair.rx), pair.channel);
+        given.emplace_back(ascendingPair(pair.rx), pair.channel);
     }
     injection.channels.setAll(std::move(given));
 }
@@ -96,7 +91,7 @@ void ChannelAssignment::clearChannel(const IdPair& tx, const IdPair& rx)
 {
     const auto injection = injections_.find(tx);
     if (injection != injections_.end())
-        injection->second.channels.erase(ascending(rx));
+        injection->second.channels.erase(ascendingPair(rx));
 }
 
 void ChannelAssignment::forget(const IdPair& tx)

@@ -9,6 +9,12 @@ namespace qv {
 
 using IdPair = std::array<int, 2>;  // two electrode ids; 0 is a remote electrode
 
+// The pair with its smaller id first: how a channel knows its Rx pair, in either order.
+inline IdPair ascendingPair(const IdPair& pair)
+{
+    return pair[0] <= pair[1] ? pair : IdPair{pair[1], pair[0]};
+}
+
 // One current injection of the protocol: the Tx pair (C1, C2), the distinct Rx electrode ids in
 // order of first use, and the Rx pairs (P1, P2) in measuring order. The star marker is added
 // only by the split into start and end part of the gap optimisation.

@@ -25,14 +25,14 @@ public:
 
     const_iterator find(const IdPair& rx) const
     {
-        const auto at = lowerBound(rx);
+        const auto at = lowerBound(entries_, rx);
         return at != entries_.end() && at->first == rx ? at : entries_.end();
     }
 
     // The channel of `rx`, added with 0 when the pair has none yet.
     int& operator[](const IdPair& rx)
     {
-        auto at = lowerBound(rx);
+        auto at = lowerBound(entries_, rx);
         if (at == entries_.end() || at->first != rx)
             at = entries_.insert(at, {rx, 0});
         return at->second;
@@ -40,7 +40,7 @@ public:
 
     std::size_t erase(const IdPair& rx)
     {
-        const auto at = lowerBound(rx);
+        const auto at = lowerBound(entries_, rx);
         if (at == entries_.end() || at->first != rx)
             return 0;
         entries_.erase(at);
@@ -93,16 +93,12 @@ public:
     bool operator==(const PairChannels&) const = default;
 
 private:
-    std::vector<value_type>::iterator lowerBound(const IdPair& rx)
+    // The first entry whose pair is not below `rx`, in a list of either constness.
+    template <class Entries>
+    static auto lowerBound(Entries& entries, const IdPair& rx) -> decltype(entries.begin())
     {
         return std::lower_bound(
-            entries_.begin(), entries_.end(), rx,
-            [](const value_type& entry, const IdPair& key) { return entry.first < key; });
-    }
-    std::vector<value_type>::const_iterator lowerBound(const IdPair& rx) const
-    {
-        return std::lower_bound(
-            entries_.begin(), entries_.end(), rx,
+            entries.begin(), entries.end(), rx,
             [](const value_type& entry, const IdPair& key) { return entry.first < key; });
     }
 

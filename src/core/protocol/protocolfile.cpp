@@ -44,11 +44,6 @@ namespace {
 
 constexpr std::size_t pieceBytes = std::size_t{1} << 20;
 
-IdPair ascending(const IdPair& pair)
-{
-    return pair[0] <= pair[1] ? pair : IdPair{pair[1], pair[0]};
-}
-
 // The two ids of a pair as a file names them, "a b", into `text`.
 std::string_view pairText(const WrittenMeasurements& written,
                           const IdPair& pair,
@@ -69,7 +64,7 @@ public:
 
     std::optional<int> channelOf(const IdPair& rx)
     {
-        const IdPair key = ascending(rx);
+        const IdPair key = ascendingPair(rx);
         if (next_ < pairs_.size() && pairs_[next_].rx == key)
             return pairs_[next_++].channel;
         const auto found = std::lower_bound(pairs_.begin(), pairs_.end(), key,
