@@ -61,13 +61,14 @@ LineResolution::LineResolution(const std::vector<double>& positions,
         stopped_ = true;
         return;
     }
-    const std::vector<LineQuadrupole> comprehensive = allCombinations(table_.electrodeCount());
-    const Eigen::MatrixXd normal = normalMatrix(table_, comprehensive, progress);
+    const Eigen::MatrixXd normal = comprehensiveNormalMatrix(table_, progress);
     if (progress && progress->stopRequested()) {
         stopped_ = true;
         return;
     }
-    lambda_ = dampingOf(normal, comprehensive.size(), settings.damping);
+    const auto n = static_cast<std::size_t>(table_.electrodeCount());
+    // Three configurations of all combinations for every four electrodes.
+    lambda_ = dampingOf(normal, n * (n - 1) * (n - 2) * (n - 3) / 8, settings.damping);
     comprehensive_ = resolutionDiagonal(normal, lambda_);
 }
 

@@ -21,6 +21,10 @@ Eigen::MatrixXd normalMatrix(const PairTable& table,
                              const std::vector<LineQuadrupole>& set,
                              Progress* progress = nullptr);
 
+// GᵀG of allCombinations(table.electrodeCount()), the same sums in the same order as
+// normalMatrix of that set, without listing the set.
+Eigen::MatrixXd comprehensiveNormalMatrix(const PairTable& table, Progress* progress = nullptr);
+
 // The diagonal of the resolution matrix R = (GᵀG + λI)⁻¹ GᵀG, which is 1 - λ diag((GᵀG + λI)⁻¹).
 Eigen::VectorXd resolutionDiagonal(const Eigen::MatrixXd& normal, double lambda);
 

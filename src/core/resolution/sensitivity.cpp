@@ -244,6 +244,11 @@ double PairTable::scale(const LineQuadrupole& quadrupole) const
         for (const auto [p, sp] : {std::pair{quadrupole.p1, 1.0}, std::pair{quadrupole.p2, -1.0}})
             if (c >= 0 && p >= 0 && c != p)
                 potential += sc * sp * potentials_[static_cast<std::size_t>(pairIndex(c, p))];
+    return scaleOf(potential);
+}
+
+double PairTable::scaleOf(double potential)
+{
     if (potential == 0.0 || !std::isfinite(potential))
         return 0.0;
     return 1.0 / (4.0 * std::numbers::pi * potential);

@@ -93,6 +93,10 @@ public:
     // 1 / (4π ΔG) of a configuration, ΔG its potential difference for a unit current; 0 for
     // one that measures nothing.
     double scale(const LineQuadrupole& quadrupole) const;
+    // The same from ΔG: 0 for one that is 0 or not finite.
+    static double scaleOf(double potential);
+    // The potential of a unit source at one electrode of a pair at the other.
+    double potential(int pair) const { return potentials_[static_cast<std::size_t>(pair)]; }
     PairCombination combination(const LineQuadrupole& quadrupole) const;
     Eigen::VectorXd sensitivity(const LineQuadrupole& quadrupole) const;
 

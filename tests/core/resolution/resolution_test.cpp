@@ -69,6 +69,28 @@ TEST(AllCombinations, HasThreeArrangementsOfEveryFourElectrodesWithoutStraddling
     EXPECT_EQ(set.front().p2, 3);
 }
 
+// The comprehensive set's GᵀG summed without listing the set is the listed set's to the last bit,
+// on a line with a remote electrode among its own.
+TEST(AllCombinations, NormalMatrixWithoutTheListIsTheListedSetsToTheBit)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<qv::Electrode> electrodes;
+    for (double x : {0.0, 2.0, 4.0, 6.0, 8.0, 10.0, 12.0, 14.0, 16.0, inf})
+        electrodes.push_back({x, 0.0});
+    electrodes[4].z = 3.0;
+    const qv::PairTable table(electrodes, qv::layeredSection(0.0, 16.0, 6.0, {}));
+    const std::vector<LineQuadrupole> all = qv::allCombinations(table.electrodeCount());
+    ASSERT_GT(static_cast<int>(all.size()), table.pairCount());
+    const Eigen::MatrixXd listed = qv::normalMatrix(table, all);
+    const Eigen::MatrixXd summed = qv::comprehensiveNormalMatrix(table);
+    ASSERT_EQ(summed.rows(), listed.rows());
+    ASSERT_EQ(summed.cols(), listed.cols());
+    EXPECT_TRUE((summed.array() == listed.array()).all());
+    EXPECT_GT(summed.diagonal().minCoeff(), 0.0);
+    EXPECT_EQ(
+        qv::comprehensiveNormalMatrix(qv::PairTable(std::vector<qv::Electrode>(3), {})).size(), 0);
+}
+
 class LineResolutionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { resolution_ = new qv::LineResolution(line(10), 2.0); }
