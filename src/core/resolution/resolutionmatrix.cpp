@@ -75,7 +75,11 @@ Eigen::MatrixXd throughPairs(const PairTable& table, Eigen::MatrixXd& weights, P
     }
     if (stopped(progress))
         return {};
-    return weighted * j.transpose();
+    // Symmetric: the lower half computed, the upper half mirrored.
+    Eigen::MatrixXd normal(cells, cells);
+    normal.triangularView<Eigen::Lower>() = weighted * j.transpose();
+    normal.triangularView<Eigen::StrictlyUpper>() = normal.transpose();
+    return normal;
 }
 
 }  // namespace

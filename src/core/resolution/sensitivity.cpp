@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <numbers>
 #include <tuple>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "common/hugepages.h"
 #include "resolution/gausslegendre.h"
 
 namespace qv {
@@ -141,17 +143,71 @@ struct Arrangement {
     bool operator==(const Arrangement&) const = default;
 };
 
-struct ArrangementHash {
-    std::size_t operator()(const Arrangement& arrangement) const
-    {
-        std::uint64_t hash = 1469598103934665603ull;
-        for (double value : arrangement.values) {
-            hash ^= std::bit_cast<std::uint64_t>(value + 0.0);
-            hash *= 1099511628211ull;
-            hash ^= hash >> 29;
-        }
-        return static_cast<std::size_t>(hash);
+std::size_t hashOf(const Arrangement& arrangement)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (double value : arrangement.values) {
+        hash ^= std::bit_cast<std::uint64_t>(value + 0.0);
+        hash *= 1099511628211ull;
+        hash ^= hash >> 29;
     }
+    return static_cast<std::size_t>(hash);
+}
+
+// The cell integrals computed so far, by arrangement: an open table, probed slot by slot from the
+// arrangement's hash and doubled when half full. A table of a node per arrangement spends more on
+// its allocations than on the lookups.
+class KnownIntegrals {
+public:
+    KnownIntegrals() { resize(1 << 12); }
+
+    // The place of the arrangement's integral, and whether it is new (its value still to come).
+    std::pair<double*, bool> find(const Arrangement& arrangement)
+    {
+        std::size_t at = hashOf(arrangement) & mask_;
+        while (used_[at]) {
+            if (slots_[at].arrangement == arrangement)
+                return {&slots_[at].value, false};
+            at = (at + 1) & mask_;
+        }
+        if (2 * (count_ + 1) > slots_.size()) {
+            resize(2 * slots_.size());
+            return find(arrangement);
+        }
+        used_[at] = 1;
+        slots_[at].arrangement = arrangement;
+        ++count_;
+        return {&slots_[at].value, true};
+    }
+
+private:
+    struct Slot {
+        Arrangement arrangement;
+        double value = 0.0;
+    };
+
+    void resize(std::size_t size)
+    {
+        std::vector<Slot> slots(size);
+        std::vector<unsigned char> used(size, 0);
+        slots_.swap(slots);
+        used_.swap(used);
+        mask_ = size - 1;
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            if (!used[i])
+                continue;
+            std::size_t at = hashOf(slots[i].arrangement) & mask_;
+            while (used_[at])
+                at = (at + 1) & mask_;
+            used_[at] = 1;
+            slots_[at] = slots[i];
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<unsigned char> used_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
 };
 
 Arrangement arrangementOf(const Cell& cell, const Electrode& a, const Electrode& b)
@@ -201,8 +257,11 @@ PairTable::PairTable(std::vector<Electrode> electrodes,
         for (int b = a + 1; b < n; ++b)
             potentials_.push_back(halfSpacePotential(electrodes_[static_cast<std::size_t>(a)],
                                                      electrodes_[static_cast<std::size_t>(b)]));
-    integrals_.setZero(static_cast<Eigen::Index>(cells_.size()), pairs);
-    std::unordered_map<Arrangement, double, ArrangementHash> known;
+    integrals_.resize(static_cast<Eigen::Index>(cells_.size()), pairs);
+    adviseHugePages(integrals_.data(),
+                    static_cast<std::size_t>(integrals_.size()) * sizeof(double));
+    integrals_.setZero();
+    KnownIntegrals known;
     for (std::size_t j = 0; j < cells_.size(); ++j) {
         if (progress) {
             if (progress->stopRequested()) {
@@ -220,10 +279,10 @@ PairTable::PairTable(std::vector<Electrode> electrodes,
                 const Electrode& eb = electrodes_[static_cast<std::size_t>(b)];
                 if (isRemote(eb))
                     continue;
-                const auto [place, added] = known.try_emplace(arrangementOf(cell, ea, eb), 0.0);
+                const auto [value, added] = known.find(arrangementOf(cell, ea, eb));
                 if (added)
-                    place->second = cellKernel(cell, ea, eb, quadrature);
-                integrals_(static_cast<Eigen::Index>(j), pairIndex(a, b)) = place->second;
+                    *value = cellKernel(cell, ea, eb, quadrature);
+                integrals_(static_cast<Eigen::Index>(j), pairIndex(a, b)) = *value;
             }
         }
     }

@@ -181,6 +181,35 @@ TEST(Sensitivity, AddsUpToOneOverALargeSection)
         EXPECT_NEAR(table.sensitivity(c.quadrupole).sum(), 1.0, c.tolerance) << c.name;
 }
 
+// The table computes an arrangement of a cell and two electrodes once and finds it again for
+// every cell and pair alike (on a regular line, most of them), mirror images included; on an
+// irregular line nearly every cell and pair is one of its own, thousands of them.
+TEST(Sensitivity, PairTableHoldsTheCellIntegralOfEveryCellAndPair)
+{
+    for (const bool regular : {true, false}) {
+        std::vector<Electrode> electrodes = line(18);
+        if (!regular)
+            for (std::size_t i = 0; i < electrodes.size(); ++i)
+                electrodes[i].x += 0.01 * static_cast<double>(i * i);
+        electrodes.push_back({inf, 0.0});
+        electrodes.push_back({20.0, 3.0});
+        const std::vector<Cell> cells = qv::layeredSection(0.0, 40.0, 8.0, {2.0, 1.0, 1.3});
+        const qv::PairTable table(electrodes, cells);
+        ASSERT_EQ(table.cellCount(), static_cast<int>(cells.size()));
+        for (int a = 0; a < table.electrodeCount(); ++a)
+            for (int b = a + 1; b < table.electrodeCount(); ++b)
+                for (std::size_t j = 0; j < cells.size(); ++j) {
+                    const double held =
+                        table.integrals()(static_cast<Eigen::Index>(j), table.pairIndex(a, b));
+                    const double direct =
+                        qv::cellKernel(cells[j], electrodes[static_cast<std::size_t>(a)],
+                                       electrodes[static_cast<std::size_t>(b)]);
+                    ASSERT_NEAR(held, direct, 1e-12 * std::abs(direct))
+                        << "regular " << regular << " cell " << j << " pair " << a << ", " << b;
+                }
+    }
+}
+
 TEST(Sensitivity, RemoteElectrodesAndUnmeasurableConfigurationsAddNothing)
 {
     const qv::PairTable table(line(4), {{0.0, 2.0, 0.0, 1.0}});
