@@ -34,10 +34,14 @@ bool isRemote(const Electrode& electrode)
     return !std::isfinite(electrode.x);
 }
 
+// Values at the nodes of a strike rule, on the stack (largestCachedOrder of them at most).
+using NodeValues = Eigen::Array<double, Eigen::Dynamic, 1, 0, largestCachedOrder, 1>;
+
 // ∫ (p·q + y²) / ((|p|² + y²)^(3/2) (|q|² + y²)^(3/2)) dy over the whole strike, for the in-plane
 // offsets p and q of a point from two sources. The integrand changes its behaviour at y = |p| and
 // y = |q|: below the smaller it is flat, between the two a power law, beyond the larger it falls
-// as y^-4. Each piece gets the substitution that makes it smooth.
+// as y^-4. Each piece gets the substitution that makes it smooth. The integrand is evaluated at
+// all nodes of a piece at once, and the terms are summed node by node.
 double strikePair(double px, double pz, double qx, double qz, const GaussLegendreRule& rule)
 {
     const double alpha = px * px + pz * pz;
@@ -45,25 +49,33 @@ double strikePair(double px, double pz, double qx, double qz, const GaussLegendr
     if (alpha == 0.0 || beta == 0.0)
         return 0.0;
     const double dot = px * qx + pz * qz;
-    const auto integrand = [&](double y) {
-        const double y2 = y * y;
-        const double u = alpha + y2;
-        const double v = beta + y2;
-        return (dot + y2) / (u * std::sqrt(u) * v * std::sqrt(v));
+    const auto integrand = [&](const NodeValues& y) -> NodeValues {
+        const NodeValues y2 = y * y;
+        const NodeValues u = alpha + y2;
+        const NodeValues v = beta + y2;
+        return (dot + y2) / (u * u.sqrt() * v * v.sqrt());
     };
+    const auto count = static_cast<Eigen::Index>(rule.nodes.size());
+    const NodeValues t = 0.5 * (1.0 + Eigen::Map<const Eigen::ArrayXd>(rule.nodes.data(), count));
+    const NodeValues w = 0.5 * Eigen::Map<const Eigen::ArrayXd>(rule.weights.data(), count);
     const double a = std::sqrt(std::min(alpha, beta));
     const double b = std::sqrt(std::max(alpha, beta));
     const double logSpan = std::log(b / a);
+    const NodeValues near = (w * a) * integrand(a * t);
+    const NodeValues far = (w * b) / (t * t) * integrand(b / t);
+    NodeValues between = NodeValues::Zero(count);
+    if (logSpan > 0.0) {
+        NodeValues y(count);
+        for (Eigen::Index i = 0; i < count; ++i)
+            y(i) = a * std::exp(logSpan * t(i));
+        between = (w * logSpan) * y * integrand(y);
+    }
     double sum = 0.0;
-    for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
-        const double t = 0.5 * (1.0 + rule.nodes[i]);
-        const double w = 0.5 * rule.weights[i];
-        sum += w * a * integrand(a * t);
-        if (logSpan > 0.0) {
-            const double y = a * std::exp(logSpan * t);
-            sum += w * logSpan * y * integrand(y);
-        }
-        sum += w * b / (t * t) * integrand(b / t);
+    for (Eigen::Index i = 0; i < count; ++i) {
+        sum += near(i);
+        if (logSpan > 0.0)
+            sum += between(i);
+        sum += far(i);
     }
     return 2.0 * sum;
 }
