@@ -1,7 +1,10 @@
 #include "generation/geometry.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "generation/depthsampling.h"
 #include "generation/linecomputations.h"
@@ -101,6 +104,33 @@ double largestDepth()
     return ds::standard().depthAfter.back();
 }
 
+namespace {
+
+// 1 / distance^exponent, the weight of an electrode pair. A spread has few distinct distances
+// and a configuration one of three exponents, while `pow` is the dearest step of a lateral
+// position: the weights met last are kept in a small table of each thread, looked up by the
+// bits of the distance and the exponent.
+double pairWeight(double distance, double exponent)
+{
+    struct Entry {
+        double distance = -1.0;  // never asked: distances are positive
+        double exponent = 0.0;
+        double weight = 0.0;
+    };
+    constexpr std::size_t tableSize = 1024;
+    thread_local std::array<Entry, tableSize> table;
+    const auto distanceBits = std::bit_cast<std::uint64_t>(distance);
+    const auto exponentBits = std::bit_cast<std::uint64_t>(exponent);
+    const std::uint64_t mixed =
+        (distanceBits ^ (exponentBits * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+    Entry& entry = table[static_cast<std::size_t>(mixed >> 54)];
+    if (entry.distance != distance || entry.exponent != exponent)
+        entry = {distance, exponent, 1.0 / std::pow(distance, exponent)};
+    return entry.weight;
+}
+
+}  // namespace
+
 double findlateral(Configuration& configuration)
 {
     bringToNormalForm(configuration);
@@ -131,9 +161,8 @@ double findlateral(Configuration& configuration)
     double weightedSum = 0.0;
     double weightSum = 0.0;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const double weight = distance[i] == 0.0 || isRemote(distance[i])
-                                  ? 0.0
-                                  : 1.0 / std::pow(distance[i], exponent);
+        const double weight =
+            distance[i] == 0.0 || isRemote(distance[i]) ? 0.0 : pairWeight(distance[i], exponent);
         const auto [x, y] = pairs[i];
         if (!isRemote(x) && !isRemote(y))
             weightedSum += weight * ((x + y) / 2.0);
