@@ -217,7 +217,7 @@ int runGenerate(const GenerateOptions& options)
     data.loadchanneltestlists();
     data.channeltype = options.channels;
 
-    const std::unique_ptr<qv::VisualModel> view = qv::protocolViewModel(data);
+    std::unique_ptr<qv::VisualModel> view = qv::protocolViewModel(data);
     view->arraytype = opened->arraycode;
     chooseView(*view, options.view, opened->spreadPath);
 
@@ -242,6 +242,10 @@ int runGenerate(const GenerateOptions& options)
         *view, context, request, std::move(result.selection), model.addReciprocals());
 
     qv::transfervisualtodataset(data.dataset, qv::configurationGroups(*view));
+    // The dataset holds the measurements now; the view's lists, with a coordinate and a factor
+    // per point, would only add to the memory the file's making needs.
+    const int arraytype = view->arraytype;
+    view.reset();
     qv::newdataset(data);
     if (options.name)
         data.protocolname = *options.name;
@@ -253,7 +257,7 @@ int runGenerate(const GenerateOptions& options)
     if (data.protocolname.empty())
         throw InputError("--name", "the protocol needs a name");
 
-    writeProtocolFile(data, view->arraytype, options.output);
+    writeProtocolFile(data, arraytype, options.output);
 
     // The file itself may be going to the standard output.
     std::ostream& report = options.output == "-" ? std::cerr : std::cout;
