@@ -1,6 +1,9 @@
 // The generation dialog's work: opening it (the generation without limits and the controls),
-// "Show" with channel capacity and blocks, and the commit of a large selection.
+// "Show" with channel capacity and blocks, the longest stretch of a Show without a stop request,
+// and the commit of a large selection.
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 #include "benchspreads.h"
 
@@ -85,6 +88,73 @@ void BM_ShowAllCombinations64Blocks(benchmark::State& state)
     show(state, line64(), "All Combinations", 0);
 }
 BENCHMARK(BM_ShowAllCombinations64Blocks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window serves its events, and so reads "Stop", only when the selection reports progress:
+// the longest stretch of processor time between two reports over three Shows, and where in its
+// run it ended (progress units: 50 the generation, 150 the duplicates, then the factor sort
+// until the walk moves on, 1150 the walk, then the blocks up to 11150).
+class GapProbe final : public qv::Progress {
+public:
+    void advance(int steps) override
+    {
+        const double now = threadCpuMs();
+        const double gap = now - last_;
+        units_ += steps;
+        ++reports;
+        if (gap > worstMs) {
+            worstMs = gap;
+            worstAt = units_;
+        }
+        last_ = now;
+    }
+    bool stopRequested() override { return false; }
+    void start()
+    {
+        last_ = threadCpuMs();
+        units_ = 0;
+    }
+    void end() { advance(0); }
+
+    double worstMs = 0.0;
+    long long worstAt = 0;
+    long long reports = 0;
+
+private:
+    // The thread's processor time: the other work of a loaded machine does not count.
+    static double threadCpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+    double last_ = 0.0;
+    long long units_ = 0;
+};
+
+void BM_StopGapShowAllCombinations64Blocks(benchmark::State& state)
+{
+    qv::VisualModel view(line64());
+    view.rebuildElectrodeLists(line64());
+    qv::openingGeneration(view, "All Combinations");
+    qv::GenerationDialogModel model(view, "All Combinations", line64().surfaceCableCount(), 0);
+    model.setLimitBlocks(true);
+    const qv::RestrictionRequest request = model.request();
+    GapProbe probe;
+    std::size_t selected = 0;
+    for (auto _ : state) {
+        qv::ChannelAssignment assignment;
+        const qv::SelectionContext context{
+            line64(), {assignment, qv::switchAddressTable(line64()), {nullptr, nullptr}}};
+        probe.start();
+        selected = qv::getrestricted(view, context, request, &probe).selection.size();
+        probe.end();
+    }
+    state.counters["selected"] = static_cast<double>(selected);
+    state.counters["reports"] = static_cast<double>(probe.reports);
+    state.counters["worst_gap_ms"] = probe.worstMs;
+    state.counters["worst_gap_at"] = static_cast<double>(probe.worstAt);
+}
+BENCHMARK(BM_StopGapShowAllCombinations64Blocks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The commit of 100,000 configurations of "All Combinations" into an empty view, with the point
 // layer the redraw paints.

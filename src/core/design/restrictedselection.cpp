@@ -2,11 +2,14 @@
 #include "design/viewblocks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "common/progressshare.h"
 #include "design/channelcapacity.h"
@@ -26,6 +29,8 @@ constexpr int generationUnits = 50;
 constexpr int duplicateUnits = 100;
 constexpr int walkUnits = 1000;
 constexpr int blockUnits = 10000;
+// Candidates handled between two stop requests where no progress is counted.
+constexpr std::size_t stopSlice = std::size_t{1} << 15;
 
 // Adding 0.0 turns -0.0 into 0.0, which compares equal to it.
 double canonical(double value)
@@ -128,6 +133,16 @@ private:
     std::unordered_set<PositionSet, PositionSetHash> subsets_;
 };
 
+// A range that holds the lateral position of a configuration: it is an average of midpoints of
+// its electrode pairs, so it lies between its outermost electrodes, give or take the rounding of
+// the average.
+std::pair<double, double> lateralSpan(const Configuration& configuration)
+{
+    const auto [low, high] = std::minmax_element(configuration.begin(), configuration.end());
+    const double margin = 1e-9 * (std::abs(*low) + std::abs(*high));
+    return {*low - margin, *high + margin};
+}
+
 using CurrentPair = std::array<double, 2>;
 
 struct CurrentPairHash {
@@ -158,13 +173,14 @@ private:
         double factor;
         std::size_t index;
     };
-    std::optional<std::vector<std::size_t>> dropKnown();
-    std::optional<std::vector<Keyed>> byFactor(const std::vector<std::size_t>& kept) const;
-    // The candidates accepted, as indices in `databuild`, in order of rising factor.
-    std::optional<std::vector<std::size_t>> walk(const std::vector<Keyed>& order);
-    std::optional<std::vector<Configuration>> limitByBlocks(
-        const std::vector<std::size_t>& selection,
-        const BlockGrid& grid);
+    // The candidates the view does not hold yet, with their factors, in generation order.
+    std::optional<std::vector<Keyed>> dropKnown();
+    // Sorts them by rising factor, equal factors in generation order; false when stopped.
+    bool byFactor(std::vector<Keyed>& keyed) const;
+    // Keeps, in place and in their order, the candidates accepted; false when stopped.
+    bool walk(std::vector<Keyed>& order);
+    std::optional<std::vector<Configuration>> limitByBlocks(const std::vector<Keyed>& selection,
+                                                            const BlockGrid& grid);
 
     VisualModel& view_;
     const SelectionContext& context_;
@@ -190,22 +206,10 @@ RestrictionResult Selector::run()
         capacity_.emplace(view_, context_, request_.channeltype);
     shiftIntoBorehole();
 
-    // Each stage's list goes as soon as the next one is made: with a million candidates they are
-    // what the selection's memory peak is made of.
-    std::optional<std::vector<std::size_t>> accepted;
-    {
-        std::optional<std::vector<Keyed>> order;
-        {
-            const std::optional<std::vector<std::size_t>> kept = dropKnown();
-            if (!kept)
-                return stopped;
-            order = byFactor(*kept);
-        }
-        if (!order)
-            return stopped;
-        accepted = walk(*order);
-    }
-    if (!accepted)
+    // One list of candidates is sorted and narrowed in place: with a million candidates, each
+    // list is a good part of the selection's memory peak.
+    std::optional<std::vector<Keyed>> accepted = dropKnown();
+    if (!accepted || !byFactor(*accepted) || !walk(*accepted))
         return stopped;
 
     if (request_.limitBlocks && !accepted->empty()) {
@@ -216,9 +220,16 @@ RestrictionResult Selector::run()
     }
     if (request_.limitBlocks)
         advance(progress_, blockUnits);
+    // The configurations are copied out after the factors went: with every candidate accepted,
+    // the candidates, the list and its copy at once would be the memory peak of the selection (an
+    // index fits 32 bits: four thousand million candidates would not fit in memory).
+    std::vector<std::uint32_t> indices(accepted->size());
+    std::transform(accepted->begin(), accepted->end(), indices.begin(),
+                   [](const Keyed& keyed) { return static_cast<std::uint32_t>(keyed.index); });
+    accepted.reset();
     std::vector<Configuration> selection;
-    selection.reserve(accepted->size());
-    for (std::size_t index : *accepted)
+    selection.reserve(indices.size());
+    for (std::uint32_t index : indices)
         selection.push_back(view_.databuild[index]);
     return {std::move(selection), grid, false};
 }
@@ -237,7 +248,7 @@ void Selector::shiftIntoBorehole()
             position += shift;  // a remote electrode stays remote
 }
 
-std::optional<std::vector<std::size_t>> Selector::dropKnown()
+std::optional<std::vector<Selector::Keyed>> Selector::dropKnown()
 {
     const std::vector<Configuration>& stored = view_.configsOf(view_.curshow);
     const std::vector<Configuration>& candidates = view_.databuild;
@@ -265,58 +276,79 @@ std::optional<std::vector<std::size_t>> Selector::dropKnown()
             keep[i] = false;
     }
     bar.finish();
-    std::vector<std::size_t> kept;
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-        if (keep[i])
-            kept.push_back(i);
+    // The list is filled as it is written, a slice at a time between stop requests: memory
+    // touched for the first time costs enough for tens of megabytes to hold the window up.
+    std::vector<Keyed> kept;
+    kept.reserve(static_cast<std::size_t>(std::count(keep.begin(), keep.end(), true)));
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (i % stopSlice == 0) {
+            advance(progress_, 0);
+            if (stopRequested(progress_))
+                return std::nullopt;
+        }
+        if (!keep[i])
+            continue;
+        Configuration copy = candidates[i];
+        kept.push_back({geometricfactor(copy), i});
+    }
     return kept;
 }
 
-std::optional<std::vector<Selector::Keyed>> Selector::byFactor(
-    const std::vector<std::size_t>& kept) const
+bool Selector::byFactor(std::vector<Keyed>& keyed) const
 {
     // Sorted in slices, then merged pairwise: each piece of work is short enough for the window
     // to be served and "Stop" to be read between pieces, and the merge keeps equal factors in
     // their order, as one stable sort would.
-    constexpr std::size_t slice = std::size_t{1} << 15;
+    constexpr std::size_t slice = stopSlice;
     const auto stopped = [this] {
         advance(progress_, 0);
         return stopRequested(progress_);
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(kept.size());
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-        if (k % slice == 0 && stopped())
-            return std::nullopt;
-        Configuration copy = view_.databuild[kept[k]];
-        keyed.push_back({geometricfactor(copy), kept[k]});
-    }
     const auto byFactorOf = [](const Keyed& a, const Keyed& b) { return a.factor < b.factor; };
     for (std::size_t start = 0; start < keyed.size(); start += slice) {
         if (stopped())
-            return std::nullopt;
+            return false;
         std::stable_sort(
             keyed.begin() + static_cast<std::ptrdiff_t>(start),
             keyed.begin() + static_cast<std::ptrdiff_t>(std::min(start + slice, keyed.size())),
             byFactorOf);
     }
-    std::vector<Keyed> merged(keyed.size() > slice ? keyed.size() : 0);
+    // The merge buffer is filled as the first pass writes it rather than cleared beforehand:
+    // clearing tens of megabytes at once would hold the window up.
+    std::vector<Keyed> merged;
+    if (keyed.size() > slice)
+        merged.reserve(keyed.size());
     for (std::size_t run = slice; run < keyed.size(); run *= 2) {
         for (std::size_t start = 0; start < keyed.size(); start += 2 * run) {
-            if (stopped())
-                return std::nullopt;
-            const auto at = [&keyed](std::size_t i) {
-                return keyed.begin() + static_cast<std::ptrdiff_t>(std::min(i, keyed.size()));
-            };
-            std::merge(at(start), at(start + run), at(start + run), at(start + 2 * run),
-                       merged.begin() + static_cast<std::ptrdiff_t>(start), byFactorOf);
+            // The two runs [start, middle) and [middle, end), merged a slice of the result at a
+            // time; on equal factors the first run's candidate comes first.
+            const std::size_t middle = std::min(start + run, keyed.size());
+            const std::size_t end = std::min(start + 2 * run, keyed.size());
+            std::size_t first = start;
+            std::size_t second = middle;
+            std::size_t out = start;
+            while (out < end) {
+                if (stopped())
+                    return false;
+                const std::size_t sliceEnd = std::min(out + slice, end);
+                for (; out < sliceEnd; ++out) {
+                    const bool fromSecond =
+                        second < end
+                        && (first == middle || byFactorOf(keyed[second], keyed[first]));
+                    const Keyed& next = keyed[fromSecond ? second++ : first++];
+                    if (out < merged.size())
+                        merged[out] = next;
+                    else
+                        merged.push_back(next);
+                }
+            }
         }
         keyed.swap(merged);
     }
-    return keyed;
+    return true;
 }
 
-std::optional<std::vector<std::size_t>> Selector::walk(const std::vector<Keyed>& order)
+bool Selector::walk(std::vector<Keyed>& order)
 {
     const bool surfaceView = view_.curshow.kind == ViewKind::Surface;
     const bool everyCable = std::all_of(request_.useCable.begin(), request_.useCable.end(),
@@ -333,11 +365,11 @@ std::optional<std::vector<std::size_t>> Selector::walk(const std::vector<Keyed>&
     }
     const bool ignoreThresholds = request_.arrayName == "All Combinations";
 
-    std::vector<std::size_t> selection;
+    std::size_t accepted = 0;
     SpreadProgress bar(progress_, walkUnits, order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (stopRequested(progress_))
-            return std::nullopt;
+            return false;
         bar.step();
         const Configuration& candidate = view_.databuild[order[k].index];
         const double factor = order[k].factor;
@@ -351,14 +383,15 @@ std::optional<std::vector<std::size_t>> Selector::walk(const std::vector<Keyed>&
         if (channelTest() && request_.existingTxOnly
             && !capacity_->fitsExistingInjection(candidate))
             continue;
-        selection.push_back(order[k].index);
+        order[accepted++] = order[k];
     }
     bar.finish();
-    return selection;
+    order.resize(accepted);
+    return true;
 }
 
 std::optional<std::vector<Configuration>> Selector::limitByBlocks(
-    const std::vector<std::size_t>& selection,
+    const std::vector<Keyed>& selection,
     const BlockGrid& grid)
 {
     const int capacity = request_.blocks.capacity;
@@ -392,14 +425,15 @@ std::optional<std::vector<Configuration>> Selector::limitByBlocks(
         if (blocksWithRoom == 0)
             break;
         if (k + ahead < selection.size())
-            __builtin_prefetch(&view_.databuild[selection[k + ahead]]);
-        Configuration configuration = view_.databuild[selection[k]];
-        // The depth is computed only where a block with room still stands over the lateral
-        // position.
-        const double lateral = view_.getlateral(configuration);
-        if (!finder.roomAcross(lateral, lateral))
+            __builtin_prefetch(&view_.databuild[selection[k + ahead].index]);
+        Configuration configuration = view_.databuild[selection[k].index];
+        // The depth comes from the evaluator's table; the lateral position, dearer, only where a
+        // block with room at that depth reaches across the span of the electrodes.
+        const double depth = evaluator.depth(configuration);
+        const auto [left, right] = lateralSpan(configuration);
+        if (!finder.roomAcross(left, right, depth))
             continue;
-        const EarthCoordinate point{lateral, evaluator.depth(configuration)};
+        const EarthCoordinate point{view_.getlateral(configuration), depth};
         const std::optional<std::size_t> block = finder.firstWithRoom(point, counts, capacity);
         if (!block)
             continue;

@@ -103,24 +103,38 @@ std::size_t BlockFinder::nextWithRoom(std::size_t block)
     return found;
 }
 
-bool BlockFinder::roomAcross(double left, double right)
+bool BlockFinder::rowHasRoomAcross(std::size_t r, double left, double right)
+{
+    if (rowRoom_[r] == 0)
+        return false;
+    const Row& row = rows_[r];
+    const auto reaching = std::lower_bound(row.rights.begin(), row.rights.end(), left);
+    if (reaching == row.rights.end())
+        return false;
+    const std::size_t first = row.first + static_cast<std::size_t>(reaching - row.rights.begin());
+    const std::size_t room = nextWithRoom(first);
+    const std::size_t end = row.first + row.lefts.size();
+    return room < end && row.lefts[room - row.first] <= right;
+}
+
+bool BlockFinder::roomAcross(double left, double right, std::optional<double> depth)
 {
     if (nextRoom_.empty())
         return true;
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        if (rowRoom_[r] == 0)
-            continue;
-        const Row& row = rows_[r];
-        const auto reaching = std::lower_bound(row.rights.begin(), row.rights.end(), left);
-        if (reaching == row.rights.end())
-            continue;
-        const std::size_t first =
-            row.first + static_cast<std::size_t>(reaching - row.rights.begin());
-        const std::size_t room = nextWithRoom(first);
-        const std::size_t end = row.first + row.lefts.size();
-        if (room < end && row.lefts[room - row.first] <= right)
-            return true;
+    if (!depth) {
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            if (rowHasRoomAcross(r, left, right))
+                return true;
+        return false;
     }
+    // As `visitBlocksHolding` finds them: the rows whose depths reach the given one.
+    const double z = *depth;
+    auto row = std::lower_bound(rows_.begin(), rows_.end(), z,
+                                [](const Row& r, double at) { return r.bottom < at; });
+    for (; row != rows_.end() && row->top <= z; ++row)
+        if (z <= row->bottom
+            && rowHasRoomAcross(static_cast<std::size_t>(row - rows_.begin()), left, right))
+            return true;
     return false;
 }
 

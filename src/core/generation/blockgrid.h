@@ -82,13 +82,14 @@ public:
     void watchRoom(const std::vector<int>& counts, int capacity);
     void markFull(std::size_t block);
     // Whether some block that still has room reaches across the lateral range from `left` to
-    // `right` at any depth: a point whose lateral position lies in that range can find room only
-    // then.
-    bool roomAcross(double left, double right);
+    // `right`, at any depth or in a row holding `depth`: a point whose lateral position lies in
+    // that range (at that depth) can find room only then.
+    bool roomAcross(double left, double right, std::optional<double> depth = std::nullopt);
 
 private:
     // The first block from `block` on, in grid order, that still has room.
     std::size_t nextWithRoom(std::size_t block);
+    bool rowHasRoomAcross(std::size_t row, double left, double right);
 
     struct Row {
         double top = 0.0;
