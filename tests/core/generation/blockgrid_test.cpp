@@ -133,3 +133,41 @@ TEST(BlockFinder, RoomAcrossARangeFollowsTheBlocksAsTheyFill)
     }
     EXPECT_FALSE(finder.roomAcross(-100.0, 100.0));
 }
+
+// At a given depth only the rows that hold it count, edges included: a block with room in
+// another row leaves no room for a point at that depth.
+TEST(BlockFinder, RoomAcrossARangeAtADepthCountsOnlyTheRowsHoldingIt)
+{
+    const BlockGrid grid = qv::computegrid(2.0, 1.0, 0.2, 0.2, 0.0, 12.0, 30.0);
+    qv::BlockFinder finder(grid);
+    std::vector<int> counts(grid.size(), 0);
+    finder.watchRoom(counts, 1);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(-1.0, 33.0);
+    std::uniform_real_distribution<double> z(-1.0, 16.0);
+    std::vector<std::size_t> order(grid.size());
+    for (std::size_t b = 0; b < order.size(); ++b)
+        order[b] = b;
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t filled = 0; filled <= order.size(); ++filled) {
+        for (int i = 0; i < 40; ++i) {
+            double left = x(random);
+            double right = i % 4 == 0 ? left : x(random);
+            if (right < left)
+                std::swap(left, right);
+            // Every third depth is a row's edge, which belongs to the rows on both sides.
+            const double depth = i % 3 == 0 ? grid[random() % grid.size()].top : z(random);
+            bool walked = false;
+            for (std::size_t b = 0; b < grid.size(); ++b)
+                walked = walked
+                         || (counts[b] < 1 && grid[b].left <= right && left <= grid[b].right
+                             && grid[b].top <= depth && depth <= grid[b].bottom);
+            ASSERT_EQ(finder.roomAcross(left, right, depth), walked)
+                << filled << ": " << left << ", " << right << " at " << depth;
+        }
+        if (filled == order.size())
+            break;
+        counts[order[filled]] = 1;
+        finder.markFull(order[filled]);
+    }
+}
