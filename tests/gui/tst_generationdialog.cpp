@@ -242,6 +242,42 @@ private Q_SLOTS:
         QVERIFY(design.view->spearconfigs.empty());
     }
 
+    // Stop pressed in the 1st, 2nd, 3rd, ... round of events a Show serves, until a Show ends
+    // before its round, so that the presses fall in every part of the work that lasts a round:
+    // each Show pressed ends at the next check of the stop, before the window serves another
+    // round, and shows nothing; the Show after them shows its points.
+    void stopIsSeenBeforeTheNextRoundWhereverTheShowIs()
+    {
+        Design design(40);
+        GenerationDialog* dialog = design.open("All Combinations");
+        child<QCheckBox>(dialog, "limitBlocks")->setChecked(true);
+        QSignalSpy pending(dialog, &GenerationDialog::pendingPointsChanged);
+        int pressedRuns = 0;
+        for (int pressAt = 1;; ++pressAt) {
+            int served = 0;
+            QTimer rounds;
+            rounds.setInterval(0);
+            connect(&rounds, &QTimer::timeout, dialog, [&] {
+                if (++served == pressAt)
+                    QTest::mouseClick(dialog->stopButton(), Qt::LeftButton);
+            });
+            rounds.start();
+            QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
+            rounds.stop();
+            if (served < pressAt)
+                break;
+            ++pressedRuns;
+            QCOMPARE(served, pressAt);
+            QCOMPARE(pending.count(), 0);
+            QVERIFY(!dialog->model().computing());
+            QVERIFY(dialog->showButton()->isEnabled());
+            QCOMPARE(dialog->progressBar()->value(), 0);
+        }
+        QVERIFY(pressedRuns >= 2);
+        QCOMPARE(pending.count(), 1);
+        QVERIFY(!pending.first().first().value<std::vector<qv::Configuration>>().empty());
+    }
+
     void cancelAndTheCloseBoxAddNothing()
     {
         for (bool closeBox : {false, true}) {
