@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,11 +93,11 @@ struct AllCombinationsDialog {
     GenerationDialog* dialog = nullptr;
 };
 
+// Made once and kept to the end of the process: its widgets must not outlive the application
+// object in a destructor of static objects.
 AllCombinationsDialog& allCombinations()
 {
-    static std::unique_ptr<AllCombinationsDialog> window;
-    if (!window)
-        window = std::make_unique<AllCombinationsDialog>();
+    static auto* window = new AllCombinationsDialog;
     return *window;
 }
 
