@@ -2,70 +2,88 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <unordered_map>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "common/numbermap.h"
 #include "generation/configuration.h"
 
 namespace qv {
 
 namespace {
 
-struct PairHash {
-    std::size_t operator()(const IdPair& pair) const
+// The id of each position of a group, the first one listed where positions repeat: a search in
+// a short sorted list, cheaper than hashing a number for each of millions of electrodes.
+class PositionIds {
+public:
+    explicit PositionIds(const ConfigurationGroup& group)
     {
-        return std::hash<long long>()((static_cast<long long>(pair[0]) << 32)
-                                      ^ static_cast<unsigned>(pair[1]));
+        if (!group.positions || !group.ids)
+            return;
+        for (std::size_t i = 0; i < group.positions->size() && i < group.ids->size(); ++i)
+            if (!std::isnan((*group.positions)[i]))
+                entries_.push_back({(*group.positions)[i], (*group.ids)[i]});
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.position < b.position; });
     }
+    // 0 for a position the group does not list.
+    int idOf(double position) const
+    {
+        const auto found = std::lower_bound(
+            entries_.begin(), entries_.end(), position,
+            [](const Entry& entry, double value) { return entry.position < value; });
+        return found != entries_.end() && found->position == position ? found->id : 0;
+    }
+
+private:
+    struct Entry {
+        double position;
+        int id;
+    };
+    std::vector<Entry> entries_;
 };
 
 Dataset rebuiltFromGroups(const std::vector<ConfigurationGroup>& groups)
 {
     Dataset rebuilt;
-    std::unordered_map<IdPair, std::size_t, PairHash> entryOf;
+    NumberMap<std::size_t> entryOf;  // Tx pair -> its entry
     for (const ConfigurationGroup& group : groups) {
         if (!group.configurations)
             continue;
-        std::unordered_map<double, int> idAt;
-        if (group.positions && group.ids)
-            for (std::size_t i = 0; i < group.positions->size() && i < group.ids->size(); ++i)
-                idAt.emplace((*group.positions)[i], (*group.ids)[i]);
-        const auto idOf = [&](double position) {
-            if (isRemote(position))
-                return 0;
-            const auto found = idAt.find(position);
-            return found == idAt.end() ? 0 : found->second;
+        const PositionIds idAt(group);
+        const auto idOf = [&idAt](double position) {
+            return isRemote(position) ? 0 : idAt.idOf(position);
         };
         for (Configuration& configuration : *group.configurations) {
             bringToNormalForm(configuration);
             const IdPair tx{idOf(configuration[C1]), idOf(configuration[C2])};
             const IdPair rx{idOf(configuration[P1]), idOf(configuration[P2])};
-            const auto found = entryOf.find(tx);
-            if (found == entryOf.end()) {
-                entryOf.emplace(tx, rebuilt.size());
-                std::vector<int> rxset{rx[0]};
-                if (rx[1] != rx[0])
-                    rxset.push_back(rx[1]);
-                rebuilt.push_back({tx, std::move(rxset), {rx}});
-                continue;
-            }
-            DatasetEntry& entry = rebuilt[found->second];
-            std::vector<int>& rxset = entry.rxset;
-            if (entry.rxpairs.size() == 1) {
-                // The set of a single pair is in the pair's order; from the second pair on it
-                // is ascending and without repeats.
-                rxset.push_back(rx[0]);
-                rxset.push_back(rx[1]);
-                std::sort(rxset.begin(), rxset.end());
-                rxset.erase(std::unique(rxset.begin(), rxset.end()), rxset.end());
-            } else {
-                for (int id : rx)
-                    if (const auto at = std::lower_bound(rxset.begin(), rxset.end(), id);
-                        at == rxset.end() || *at != id)
-                        rxset.insert(at, id);
-            }
-            entry.rxpairs.push_back(rx);
+            const auto key = (std::uint64_t{static_cast<std::uint32_t>(tx[0])} << 32)
+                             | static_cast<std::uint32_t>(tx[1]);
+            const std::size_t index = entryOf.insert(key, rebuilt.size());
+            if (index == rebuilt.size())
+                rebuilt.push_back({tx, {}, {}});
+            rebuilt[index].rxpairs.push_back(rx);
         }
+    }
+    // The set of a single pair is in the pair's order; of more pairs it is ascending and without
+    // repeats.
+    for (DatasetEntry& entry : rebuilt) {
+        std::vector<int>& rxset = entry.rxset;
+        rxset.reserve(2 * entry.rxpairs.size());
+        for (const IdPair& rx : entry.rxpairs) {
+            rxset.push_back(rx[0]);
+            rxset.push_back(rx[1]);
+        }
+        if (entry.rxpairs.size() == 1) {
+            if (rxset[1] == rxset[0])
+                rxset.pop_back();
+            continue;
+        }
+        std::sort(rxset.begin(), rxset.end());
+        rxset.erase(std::unique(rxset.begin(), rxset.end()), rxset.end());
+        rxset.shrink_to_fit();
     }
     return rebuilt;
 }
