@@ -28,6 +28,48 @@ TEST(DatasetTransfer, SharedTxPairsShareAnEntryAndReversedOnesDoNot)
     EXPECT_EQ((*dataset)[1], (DatasetEntry{{2, 1}, {3, 4}, {{3, 4}}}));
 }
 
+// The set of Rx ids of an entry: a single pair's ids in the pair's order (one id for a pair
+// naming one electrode twice), those of more pairs ascending without repeats.
+TEST(DatasetTransfer, TheRxSetOfOnePairKeepsItsOrderAndOfMorePairsIsSorted)
+{
+    struct Case {
+        const char* name;
+        std::vector<Configuration> configurations;
+        std::vector<int> rxset;
+    };
+    const Case cases[] = {
+        {"one pair", {{0, 8, 4, 2}}, {5, 3}},
+        {"one pair on one electrode", {{0, 6, 6, 2}}, {4}},
+        {"two pairs", {{0, 8, 4, 2}, {0, 6, 4, 2}}, {3, 4, 5}},
+        {"pairs repeating ids",
+         {{0, 10, 6, 2}, {0, 6, 10, 2}, {0, 4, 8, 2}, {0, 8, 10, 2}},
+         {3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Line line;
+        line.configurations = c.configurations;
+        std::optional<Dataset> dataset;
+        ASSERT_TRUE(qv::transfervisualtodataset(dataset, line.groups()));
+        ASSERT_EQ(dataset->size(), 1u);
+        EXPECT_EQ((*dataset)[0].rxset, c.rxset);
+        EXPECT_EQ((*dataset)[0].rxpairs.size(), c.configurations.size());
+    }
+}
+
+// A position the group does not list gets id 0; where a position is listed twice, the first id
+// listed counts.
+TEST(DatasetTransfer, UnlistedPositionsGetIdZeroAndRepeatedOnesTheFirstId)
+{
+    Line line;
+    line.positions = {0, 2, 4, 6, 4};
+    line.ids = {1, 2, 3, 4, 9};
+    line.configurations = {{0, 4, 7, 2}};
+    std::optional<Dataset> dataset;
+    ASSERT_TRUE(qv::transfervisualtodataset(dataset, line.groups()));
+    EXPECT_EQ((*dataset)[0].rxpairs[0], (qv::IdPair{3, 0}));
+}
+
 TEST(DatasetTransfer, RemoteElectrodesBecomeIdZeroInNormalForm)
 {
     Line line;
