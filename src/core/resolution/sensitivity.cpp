@@ -149,16 +149,25 @@ double leafKernel(double x0,
 
 // A cell integral depends only on the cell's size and the electrodes' places relative to it, and
 // it is the same for the cell's mirror image; on a regular line many pairs of electrodes stand
-// alike to many cells, so the table computes each such arrangement once.
-struct Arrangement {
-    std::array<double, 7> values{};
-    bool operator==(const Arrangement&) const = default;
+// alike to many cells, so the table computes each such arrangement once. The cells of one size
+// (mostly those of one layer of the section) share a table of the places of the two electrodes,
+// small enough to stay at hand while the layer's cells are filled.
+struct CellSize {
+    double width = 0.0;
+    double z0 = 0.0;
+    double z1 = 0.0;
+    bool operator==(const CellSize&) const = default;
 };
 
-std::size_t hashOf(const Arrangement& arrangement)
+struct Placement {
+    std::array<double, 4> values{};
+    bool operator==(const Placement&) const = default;
+};
+
+std::size_t hashOf(const Placement& placement)
 {
     std::uint64_t hash = 1469598103934665603ull;
-    for (double value : arrangement.values) {
+    for (double value : placement.values) {
         hash ^= std::bit_cast<std::uint64_t>(value + 0.0);
         hash *= 1099511628211ull;
         hash ^= hash >> 29;
@@ -166,35 +175,50 @@ std::size_t hashOf(const Arrangement& arrangement)
     return static_cast<std::size_t>(hash);
 }
 
-// The cell integrals computed so far, by arrangement: an open table, probed slot by slot from the
-// arrangement's hash and doubled when half full. A table of a node per arrangement spends more on
-// its allocations than on the lookups.
+// The places of two electrodes, along the line and in depth, from the left edge of the cell or,
+// when that comes first in order, from its right edge (the mirror image).
+Placement placementOf(const Cell& cell, const Electrode& a, const Electrode& b)
+{
+    const auto ordered = [&](double ua, double ub) {
+        Placement e{{ua, a.z, ub, b.z}};
+        if (std::tie(e.values[2], e.values[3]) < std::tie(e.values[0], e.values[1]))
+            e.values = {e.values[2], e.values[3], e.values[0], e.values[1]};
+        return e;
+    };
+    const Placement direct = ordered(a.x - cell.x0 + 0.0, b.x - cell.x0 + 0.0);
+    const Placement mirrored = ordered(cell.x1 - a.x + 0.0, cell.x1 - b.x + 0.0);
+    return mirrored.values < direct.values ? mirrored : direct;
+}
+
+// The cell integrals computed so far for cells of one size, by placement: an open table, probed
+// slot by slot from the placement's hash and doubled when half full. A table of a node per
+// placement spends more on its allocations than on the lookups.
 class KnownIntegrals {
 public:
-    KnownIntegrals() { resize(1 << 12); }
+    KnownIntegrals() { resize(1 << 10); }
 
-    // The place of the arrangement's integral, and whether it is new (its value still to come).
-    std::pair<double*, bool> find(const Arrangement& arrangement)
+    // The place of the placement's integral, and whether it is new (its value still to come).
+    std::pair<double*, bool> find(const Placement& placement)
     {
-        std::size_t at = hashOf(arrangement) & mask_;
+        std::size_t at = hashOf(placement) & mask_;
         while (used_[at]) {
-            if (slots_[at].arrangement == arrangement)
+            if (slots_[at].placement == placement)
                 return {&slots_[at].value, false};
             at = (at + 1) & mask_;
         }
         if (2 * (count_ + 1) > slots_.size()) {
             resize(2 * slots_.size());
-            return find(arrangement);
+            return find(placement);
         }
         used_[at] = 1;
-        slots_[at].arrangement = arrangement;
+        slots_[at].placement = placement;
         ++count_;
         return {&slots_[at].value, true};
     }
 
 private:
     struct Slot {
-        Arrangement arrangement;
+        Placement placement;
         double value = 0.0;
     };
 
@@ -208,7 +232,7 @@ private:
         for (std::size_t i = 0; i < used.size(); ++i) {
             if (!used[i])
                 continue;
-            std::size_t at = hashOf(slots[i].arrangement) & mask_;
+            std::size_t at = hashOf(slots[i].placement) & mask_;
             while (used_[at])
                 at = (at + 1) & mask_;
             used_[at] = 1;
@@ -222,19 +246,26 @@ private:
     std::size_t count_ = 0;
 };
 
-Arrangement arrangementOf(const Cell& cell, const Electrode& a, const Electrode& b)
-{
-    const double width = cell.x1 - cell.x0;
-    const auto ordered = [&](double ua, double ub) {
-        std::array<double, 4> e{ua, a.z, ub, b.z};
-        if (std::tie(e[2], e[3]) < std::tie(e[0], e[1]))
-            e = {e[2], e[3], e[0], e[1]};
-        return Arrangement{{width, cell.z0, cell.z1, e[0], e[1], e[2], e[3]}};
-    };
-    const Arrangement direct = ordered(a.x - cell.x0 + 0.0, b.x - cell.x0 + 0.0);
-    const Arrangement mirrored = ordered(cell.x1 - a.x + 0.0, cell.x1 - b.x + 0.0);
-    return mirrored.values < direct.values ? mirrored : direct;
-}
+// The tables of the cell sizes met so far.
+class KnownSizes {
+public:
+    KnownIntegrals& of(const Cell& cell)
+    {
+        const CellSize size{cell.x1 - cell.x0, cell.z0, cell.z1};
+        if (last_ >= tables_.size() || tables_[last_].first != size) {
+            last_ = 0;
+            while (last_ < tables_.size() && tables_[last_].first != size)
+                ++last_;
+            if (last_ == tables_.size())
+                tables_.emplace_back(size, KnownIntegrals());
+        }
+        return tables_[last_].second;
+    }
+
+private:
+    std::vector<std::pair<CellSize, KnownIntegrals>> tables_;
+    std::size_t last_ = 0;
+};
 
 }  // namespace
 
@@ -273,7 +304,7 @@ PairTable::PairTable(std::vector<Electrode> electrodes,
     adviseHugePages(integrals_.data(),
                     static_cast<std::size_t>(integrals_.size()) * sizeof(double));
     integrals_.setZero();
-    KnownIntegrals known;
+    KnownSizes known;
     for (std::size_t j = 0; j < cells_.size(); ++j) {
         if (progress) {
             if (progress->stopRequested()) {
@@ -283,6 +314,7 @@ PairTable::PairTable(std::vector<Electrode> electrodes,
             progress->advance(1);
         }
         const Cell& cell = cells_[j];
+        KnownIntegrals& alike = known.of(cell);
         for (int a = 0; a < n; ++a) {
             const Electrode& ea = electrodes_[static_cast<std::size_t>(a)];
             if (isRemote(ea))
@@ -291,7 +323,7 @@ PairTable::PairTable(std::vector<Electrode> electrodes,
                 const Electrode& eb = electrodes_[static_cast<std::size_t>(b)];
                 if (isRemote(eb))
                     continue;
-                const auto [value, added] = known.find(arrangementOf(cell, ea, eb));
+                const auto [value, added] = alike.find(placementOf(cell, ea, eb));
                 if (added)
                     *value = cellKernel(cell, ea, eb, quadrature);
                 integrals_(static_cast<Eigen::Index>(j), pairIndex(a, b)) = *value;
