@@ -343,8 +343,8 @@ int PairTable::pairIndex(int a, int b) const
 double PairTable::scale(const LineQuadrupole& quadrupole) const
 {
     double potential = 0.0;
-    for (const auto [c, sc] : {std::pair{quadrupole.c1, 1.0}, std::pair{quadrupole.c2, -1.0}})
-        for (const auto [p, sp] : {std::pair{quadrupole.p1, 1.0}, std::pair{quadrupole.p2, -1.0}})
+    for (const auto& [c, sc] : {std::pair{quadrupole.c1, 1.0}, std::pair{quadrupole.c2, -1.0}})
+        for (const auto& [p, sp] : {std::pair{quadrupole.p1, 1.0}, std::pair{quadrupole.p2, -1.0}})
             if (c >= 0 && p >= 0 && c != p)
                 potential += sc * sp * potentials_[static_cast<std::size_t>(pairIndex(c, p))];
     return scaleOf(potential);
@@ -363,8 +363,8 @@ PairCombination PairTable::combination(const LineQuadrupole& quadrupole) const
     const double scale = this->scale(quadrupole);
     if (scale == 0.0)
         return combination;
-    for (const auto [c, sc] : {std::pair{quadrupole.c1, 1.0}, std::pair{quadrupole.c2, -1.0}})
-        for (const auto [p, sp] : {std::pair{quadrupole.p1, 1.0}, std::pair{quadrupole.p2, -1.0}})
+    for (const auto& [c, sc] : {std::pair{quadrupole.c1, 1.0}, std::pair{quadrupole.c2, -1.0}})
+        for (const auto& [p, sp] : {std::pair{quadrupole.p1, 1.0}, std::pair{quadrupole.p2, -1.0}})
             if (c >= 0 && p >= 0 && c != p) {
                 combination.pairs[static_cast<std::size_t>(combination.count)] = pairIndex(c, p);
                 combination.coefficients[static_cast<std::size_t>(combination.count)] =
