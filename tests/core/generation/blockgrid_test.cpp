@@ -34,7 +34,8 @@ TEST(BlockGrid, RowsWidenAndDeepenWithDepth)
     const BlockGrid grid = qv::computegrid(2.0, 1.0, 0.2, 0.2, 0.0, 5.0, 30.0);
     const std::vector<Row> rows = rowsOf(grid);
     ASSERT_EQ(rows.size(), 3u);
-    const std::vector<Row> expected{{31, 1.0, 0.0, 2.0}, {22, 1.4, 2.0, 4.8}, {16, 1.96, 4.8, 8.72}};
+    const std::vector<Row> expected{
+        {31, 1.0, 0.0, 2.0}, {22, 1.4, 2.0, 4.8}, {16, 1.96, 4.8, 8.72}};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i].blocks, expected[i].blocks);
@@ -95,6 +96,29 @@ TEST(BlockFinder, APointOnASharedEdgeTakesTheFirstBlockWithRoom)
     EXPECT_TRUE(qv::detectinblock(2, onEdge, counts, 2, grid));
 }
 
+// Fills the blocks of the grid one by one in a random order, calling `check(filled)` before
+// each block and after the last.
+template <typename Check>
+void fillInRandomOrder(const BlockGrid& grid,
+                       qv::BlockFinder& finder,
+                       std::vector<int>& counts,
+                       int capacity,
+                       std::mt19937& random,
+                       Check check)
+{
+    std::vector<std::size_t> order(grid.size());
+    for (std::size_t b = 0; b < order.size(); ++b)
+        order[b] = b;
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t filled = 0; filled <= order.size(); ++filled) {
+        check(filled);
+        if (filled == order.size())
+            break;
+        counts[order[filled]] = capacity;
+        finder.markFull(order[filled]);
+    }
+}
+
 }  // namespace
 
 // As blocks fill in a random order, the room across a lateral range is the room a walk over the
@@ -108,11 +132,7 @@ TEST(BlockFinder, RoomAcrossARangeFollowsTheBlocksAsTheyFill)
     finder.watchRoom(counts, 2);
     std::mt19937 random(11);
     std::uniform_real_distribution<double> x(-1.0, 33.0);
-    std::vector<std::size_t> order(grid.size());
-    for (std::size_t b = 0; b < order.size(); ++b)
-        order[b] = b;
-    std::shuffle(order.begin(), order.end(), random);
-    for (std::size_t filled = 0; filled <= order.size(); ++filled) {
+    fillInRandomOrder(grid, finder, counts, 2, random, [&](std::size_t filled) {
         for (int i = 0; i < 40; ++i) {
             // Every fourth range is a single lateral position, on a block's edge.
             double left = i % 4 == 0 ? grid[random() % grid.size()].left : x(random);
@@ -126,11 +146,7 @@ TEST(BlockFinder, RoomAcrossARangeFollowsTheBlocksAsTheyFill)
             ASSERT_EQ(finder.roomAcross(left, right), walked)
                 << filled << ": " << left << ", " << right;
         }
-        if (filled == order.size())
-            break;
-        counts[order[filled]] = 2;
-        finder.markFull(order[filled]);
-    }
+    });
     EXPECT_FALSE(finder.roomAcross(-100.0, 100.0));
 }
 
@@ -145,11 +161,7 @@ TEST(BlockFinder, RoomAcrossARangeAtADepthCountsOnlyTheRowsHoldingIt)
     std::mt19937 random(5);
     std::uniform_real_distribution<double> x(-1.0, 33.0);
     std::uniform_real_distribution<double> z(-1.0, 16.0);
-    std::vector<std::size_t> order(grid.size());
-    for (std::size_t b = 0; b < order.size(); ++b)
-        order[b] = b;
-    std::shuffle(order.begin(), order.end(), random);
-    for (std::size_t filled = 0; filled <= order.size(); ++filled) {
+    fillInRandomOrder(grid, finder, counts, 1, random, [&](std::size_t filled) {
         for (int i = 0; i < 40; ++i) {
             double left = x(random);
             double right = i % 4 == 0 ? left : x(random);
@@ -165,9 +177,5 @@ TEST(BlockFinder, RoomAcrossARangeAtADepthCountsOnlyTheRowsHoldingIt)
             ASSERT_EQ(finder.roomAcross(left, right, depth), walked)
                 << filled << ": " << left << ", " << right << " at " << depth;
         }
-        if (filled == order.size())
-            break;
-        counts[order[filled]] = 1;
-        finder.markFull(order[filled]);
-    }
+    });
 }
