@@ -142,6 +142,28 @@ TEST_F(LineResolutionTest, ComprehensiveResolutionEqualsADirectDenseComputation)
     EXPECT_NEAR(relative.maxCoeff(), 1.0, 1e-9);
 }
 
+// The relative resolution of a set, cell by cell, to ten digits of a plain dense computation:
+// a set of fewer configurations than electrode pairs goes row by row, a larger one through the
+// pairs.
+TEST_F(LineResolutionTest, RelativeResolutionOfEveryCellAgreesWithADenseComputation)
+{
+    const std::vector<LineQuadrupole> all = qv::allCombinations(10);
+    const Eigen::VectorXd comprehensive = denseResolution(resolution(), all);
+    for (const std::size_t count : {30u, 100u}) {
+        std::vector<LineQuadrupole> set;
+        for (std::size_t i = 0; set.size() < count; i += 7)
+            set.push_back(all[i % all.size()]);
+        ASSERT_EQ(count > 45u, static_cast<int>(set.size()) > resolution().table().pairCount());
+        const Eigen::VectorXd dense = denseResolution(resolution(), set);
+        const Eigen::VectorXd relative = resolution().relativeResolution(set);
+        ASSERT_EQ(relative.size(), dense.size());
+        for (Eigen::Index j = 0; j < relative.size(); ++j) {
+            const double expected = dense(j) / comprehensive(j);
+            EXPECT_NEAR(relative(j), expected, 1e-10 * expected) << count << " cell " << j;
+        }
+    }
+}
+
 TEST_F(LineResolutionTest, ConfigurationsOffTheLineAreLeftOut)
 {
     const double inf = std::numeric_limits<double>::infinity();
