@@ -13,6 +13,16 @@ inline std::uint64_t numberKey(double value)
     return std::bit_cast<std::uint64_t>(value + 0.0);
 }
 
+// A number as an unsigned key that orders as the number does, 0 and -0 as one key, NaN after
+// everything.
+inline std::uint64_t numberOrder(double value)
+{
+    if (value != value)
+        return ~std::uint64_t{0};
+    const std::uint64_t bits = numberKey(value);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
 // A map from 64-bit numbers to small values in one open-addressed table: a look-up touches one
 // place of memory in the common case, where a node-based map touches two or three. Entries are
 // only added.

@@ -2,15 +2,18 @@
 #include "design/viewblocks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "common/numbermap.h"
 #include "common/progressshare.h"
 #include "design/channelcapacity.h"
 #include "design/datasetgeneration.h"
@@ -296,56 +299,68 @@ std::optional<std::vector<Selector::Keyed>> Selector::dropKnown()
 
 bool Selector::byFactor(std::vector<Keyed>& keyed) const
 {
-    // Sorted in slices, then merged pairwise: each piece of work is short enough for the window
-    // to be served and "Stop" to be read between pieces, and the merge keeps equal factors in
-    // their order, as one stable sort would.
-    constexpr std::size_t slice = stopSlice;
+    // A radix sort on the factors' bits, least significant digit first: each pass keeps the
+    // order of equal digits, so equal factors stay in their order, as in one stable sort. Every
+    // pass is cut into slices between which the window is served and "Stop" read.
+    constexpr int digitBits = 11;
+    constexpr int digitCount = (64 + digitBits - 1) / digitBits;
+    constexpr std::size_t bucketCount = std::size_t{1} << digitBits;
     const auto stopped = [this] {
         advance(progress_, 0);
         return stopRequested(progress_);
     };
-    const auto byFactorOf = [](const Keyed& a, const Keyed& b) { return a.factor < b.factor; };
-    for (std::size_t start = 0; start < keyed.size(); start += slice) {
-        if (stopped())
+    const std::size_t n = keyed.size();
+    const auto digitOf = [](const Keyed& k, int digit) {
+        return static_cast<std::size_t>(numberOrder(k.factor) >> (digit * digitBits))
+               & (bucketCount - 1);
+    };
+    std::vector<std::array<std::size_t, bucketCount>> counts(digitCount);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % stopSlice == 0 && stopped())
             return false;
-        std::stable_sort(
-            keyed.begin() + static_cast<std::ptrdiff_t>(start),
-            keyed.begin() + static_cast<std::ptrdiff_t>(std::min(start + slice, keyed.size())),
-            byFactorOf);
+        const std::uint64_t order = numberOrder(keyed[i].factor);
+        for (int digit = 0; digit < digitCount; ++digit)
+            ++counts[static_cast<std::size_t>(digit)]
+                    [static_cast<std::size_t>(order >> (digit * digitBits)) & (bucketCount - 1)];
     }
-    // The merge buffer is filled as the first pass writes it rather than cleared beforehand:
-    // clearing tens of megabytes at once would hold the window up.
-    std::vector<Keyed> merged;
-    if (keyed.size() > slice)
-        merged.reserve(keyed.size());
-    for (std::size_t run = slice; run < keyed.size(); run *= 2) {
-        for (std::size_t start = 0; start < keyed.size(); start += 2 * run) {
-            // The two runs [start, middle) and [middle, end), merged a slice of the result at a
-            // time; on equal factors the first run's candidate comes first.
-            const std::size_t middle = std::min(start + run, keyed.size());
-            const std::size_t end = std::min(start + 2 * run, keyed.size());
-            std::size_t first = start;
-            std::size_t second = middle;
-            std::size_t out = start;
-            while (out < end) {
-                if (stopped())
-                    return false;
-                const std::size_t sliceEnd = std::min(out + slice, end);
-                for (; out < sliceEnd; ++out) {
-                    const bool fromSecond =
-                        second < end
-                        && (first == middle || byFactorOf(keyed[second], keyed[first]));
-                    const Keyed& next = keyed[fromSecond ? second++ : first++];
-                    if (out < merged.size())
-                        merged[out] = next;
-                    else
-                        merged.push_back(next);
-                }
-            }
+    // Each pass scatters over the whole of its target: memory touched for the first time is
+    // cleared a slice at a time beforehand, so that its cost does not fall on one slice.
+    std::unique_ptr<Keyed[]> spare;
+    const auto copySliced = [&stopped, n](const Keyed* source, Keyed* target) {
+        for (std::size_t start = 0; start < n; start += stopSlice) {
+            if (stopped())
+                return false;
+            const std::size_t end = std::min(start + stopSlice, n);
+            if (source)
+                std::copy(source + start, source + end, target + start);
+            else
+                std::fill(target + start, target + end, Keyed{});
         }
-        keyed.swap(merged);
+        return true;
+    };
+    Keyed* from = keyed.data();
+    for (int digit = 0; digit < digitCount; ++digit) {
+        std::array<std::size_t, bucketCount>& places = counts[static_cast<std::size_t>(digit)];
+        // A digit that all factors share leaves the order as it is.
+        if (std::find(places.begin(), places.end(), n) != places.end())
+            continue;
+        std::size_t start = 0;
+        for (std::size_t& place : places)
+            start += std::exchange(place, start);
+        if (!spare) {
+            spare.reset(new Keyed[n]);
+            if (!copySliced(nullptr, spare.get()))
+                return false;
+        }
+        Keyed* to = from == keyed.data() ? spare.get() : keyed.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i % stopSlice == 0 && stopped())
+                return false;
+            to[places[digitOf(from[i], digit)]++] = from[i];
+        }
+        from = to;
     }
-    return true;
+    return from == keyed.data() || copySliced(from, keyed.data());
 }
 
 bool Selector::walk(std::vector<Keyed>& order)
