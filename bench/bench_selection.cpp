@@ -138,6 +138,10 @@ void BM_StopGapShowAllCombinations64Blocks(benchmark::State& state)
     qv::openingGeneration(view, "All Combinations");
     qv::GenerationDialogModel model(view, "All Combinations", line64().surfaceCableCount(), 0);
     model.setLimitBlocks(true);
+    // With cables chosen, the walk asks each candidate's cables.
+    if (state.range(0) == 1)
+        model.setUseCable(1, false);
+    state.SetLabel(state.range(0) == 1 ? "cable 1 of 4" : "every cable");
     const qv::RestrictionRequest request = model.request();
     GapProbe probe;
     std::size_t selected = 0;
@@ -154,7 +158,11 @@ void BM_StopGapShowAllCombinations64Blocks(benchmark::State& state)
     state.counters["worst_gap_ms"] = probe.worstMs;
     state.counters["worst_gap_at"] = static_cast<double>(probe.worstAt);
 }
-BENCHMARK(BM_StopGapShowAllCombinations64Blocks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StopGapShowAllCombinations64Blocks)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The commit of 100,000 configurations of "All Combinations" into an empty view, with the point
 // layer the redraw paints.

@@ -368,16 +368,13 @@ bool Selector::walk(std::vector<Keyed>& order)
     const bool surfaceView = view_.curshow.kind == ViewKind::Surface;
     const bool everyCable = std::all_of(request_.useCable.begin(), request_.useCable.end(),
                                         [](bool use) { return use; });
-    // Cables matter only when a box is clear in the surface view.
+    // Cables matter only when a box is clear in the surface view. They are found for a slice of
+    // candidates at a time, as the walk reaches it.
+    const bool cableTest = surfaceView && !everyCable;
+    const std::vector<int> usable =
+        cableTest ? usableElectrodesPerCable(context_.spread) : std::vector<int>{};
+    std::vector<Configuration> slice;
     std::vector<CableNumbers> cables;
-    if (surfaceView && !everyCable) {
-        std::vector<Configuration> ordered;
-        ordered.reserve(order.size());
-        for (const Keyed& keyed : order)
-            ordered.push_back(view_.databuild[keyed.index]);
-        cables = cableentries(ordered, view_.positionsOf(view_.curshow),
-                              usableElectrodesPerCable(context_.spread));
-    }
     const bool ignoreThresholds = request_.arrayName == "All Combinations";
 
     std::size_t accepted = 0;
@@ -386,6 +383,13 @@ bool Selector::walk(std::vector<Keyed>& order)
         if (stopRequested(progress_))
             return false;
         bar.step();
+        if (cableTest && k % stopSlice == 0) {
+            // The places from k on are not yet overwritten by the accepted ones.
+            slice.clear();
+            for (std::size_t i = k; i < std::min(k + stopSlice, order.size()); ++i)
+                slice.push_back(view_.databuild[order[i].index]);
+            cables = cableentries(slice, view_.positionsOf(view_.curshow), usable);
+        }
         const Configuration& candidate = view_.databuild[order[k].index];
         const double factor = order[k].factor;
         const bool withinThresholds =
@@ -393,7 +397,7 @@ bool Selector::walk(std::vector<Keyed>& order)
             || (request_.bottomThreshold <= factor && factor <= request_.topThreshold);
         if (!withinThresholds)
             continue;
-        if (!cables.empty() && !buildoncables(cables[k], request_.useCable, surfaceView))
+        if (cableTest && !buildoncables(cables[k % stopSlice], request_.useCable, surfaceView))
             continue;
         if (channelTest() && request_.existingTxOnly
             && !capacity_->fitsExistingInjection(candidate))
