@@ -46,6 +46,25 @@ QImage paintedAfresh(const qv::PointLayer& layer)
     return painted(fresh);
 }
 
+// Every drawn point's oval painted by the toolkit itself, in number order, each placed on whole
+// pixels as the layer places it.
+QImage paintedByToolkit(const qv::PointLayer& layer)
+{
+    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const double r = layer.radius;
+    for (std::size_t n = 0; n < layer.size(); ++n) {
+        if (!layer.drawn[n])
+            continue;
+        painter.setPen(QPen(QColor::fromRgba(PointLayerItem::rgbOf(layer.outlineOf(n))), 1.0));
+        painter.setBrush(QColor::fromRgba(PointLayerItem::rgbOf(layer.fillOf(n))));
+        painter.drawEllipse(QRectF(std::round(layer.from[n].x - r - 1) + 1,
+                                   std::round(layer.from[n].y - r - 1) + 1, 2 * r, 2 * r));
+    }
+    return image;
+}
+
 }  // namespace
 
 class PointLayerTest : public QObject {
@@ -97,6 +116,47 @@ private Q_SLOTS:
         for (const std::size_t n : {0, 9, 4, 599, 300}) {
             item.setLook(n, qv::PointLook::Selected);
             QCOMPARE(painted(item), paintedAfresh(item.layer()));
+        }
+    }
+
+    void pictureIsTheToolkitsOvalsInOrder()
+    {
+        qv::PointLayer layer = crowdedLayer();
+        for (std::size_t n = 0; n < layer.size(); ++n) {
+            layer.drawn[n] = n % 5 != 0;
+            layer.look[n] = static_cast<qv::PointLook>(n % qv::lookCount);
+        }
+        PointLayerItem item;
+        item.setLayer(layer, QSizeF(canvas));
+        QCOMPARE(painted(item), paintedByToolkit(layer));
+    }
+
+    // Selections that change many points at once, overlapping ones among them: a wide highlight,
+    // another that takes part of it back and adds more, then everything restored.
+    void largeHighlightsGiveTheWholePicture()
+    {
+        qv::PointLayer layer = crowdedLayer();
+        std::fill(layer.drawn.begin(), layer.drawn.end(), 1);
+        PointLayerItem item;
+        item.setLayer(layer, QSizeF(canvas));
+        painted(item);
+        qv::Highlight wide;
+        for (int n = 0; n < 600; n += 3)
+            wide.highlighted.push_back(n);
+        wide.selected = 9;
+        qv::Highlight shifted;
+        shifted.restore = wide.highlighted;
+        shifted.restore.push_back(9);
+        for (int n = 1; n < 600; n += 4)
+            shifted.highlighted.push_back(n);
+        shifted.selected = 598;
+        qv::Highlight none;
+        none.restoreAll = true;
+        for (const qv::Highlight* highlight : {&wide, &shifted, &none}) {
+            item.applyHighlight(*highlight);
+            const QImage now = painted(item);
+            QCOMPARE(now, paintedAfresh(item.layer()));
+            QCOMPARE(now, paintedByToolkit(item.layer()));
         }
     }
 };

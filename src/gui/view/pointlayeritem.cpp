@@ -68,13 +68,18 @@ void PointLayerItem::tabulateColours()
     slotColours_.assign(slots, {});
     slotColoured_.assign(slots, 0);
     slotSprites_.assign(slots, QImage());
+    slotRuns_.assign(slots, SpriteRuns());
+}
+
+std::size_t PointLayerItem::slotOf(qv::PointLook look, std::size_t n) const
+{
+    return static_cast<std::size_t>(look) * std::max<std::size_t>(distinctColours_.size(), 1)
+           + colourNumber_[n];
 }
 
 std::size_t PointLayerItem::slotOf(std::size_t n) const
 {
-    return static_cast<std::size_t>(layer_.look[n])
-               * std::max<std::size_t>(distinctColours_.size(), 1)
-           + colourNumber_[n];
+    return slotOf(layer_.look[n], n);
 }
 
 template <class Visit>
@@ -166,8 +171,10 @@ void PointLayerItem::setLook(std::size_t n, qv::PointLook look)
 {
     if (n >= layer_.size() || layer_.look[n] == look)
         return;
+    const qv::PointLook before = layer_.look[n];
     layer_.look[n] = look;
-    repaint({n});
+    if (!recolour({n}, {before}))
+        repaint({n});
 }
 
 void PointLayerItem::restoreAll()
@@ -202,11 +209,74 @@ void PointLayerItem::applyHighlight(const qv::Highlight& highlight)
         before.push_back(layer_.look[n]);
     qv::applyHighlight(layer_, highlight);
     std::vector<std::size_t> changed;
+    std::vector<qv::PointLook> was;
     for (std::size_t k = 0; k < touched.size(); ++k)
-        if (before[k] != layer_.look[touched[k]])
+        if (before[k] != layer_.look[touched[k]]) {
             changed.push_back(touched[k]);
-    if (!changed.empty())
+            was.push_back(before[k]);
+        }
+    if (!changed.empty() && !recolour(changed, was))
         repaint(changed);
+}
+
+QPoint PointLayerItem::spriteCorner(std::size_t n) const
+{
+    // Far outside the canvas a point shows nothing; kept well inside the range of int.
+    const double r = layer_.radius;
+    const auto corner = [](double v) {
+        return static_cast<int>(std::clamp(std::round(v), -1.0e6, 1.0e6));
+    };
+    return {corner(layer_.from[n].x - r - 1), corner(layer_.from[n].y - r - 1)};
+}
+
+bool PointLayerItem::recolour(const std::vector<std::size_t>& changed,
+                              const std::vector<qv::PointLook>& before)
+{
+    if (!pictureValid_ || !ownersValid_ || layer_.shape != qv::PointShape::Oval)
+        return false;
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+        const std::size_t n = changed[k];
+        if (!layer_.drawn[n])
+            continue;
+        const std::size_t was = slotOf(before[k], n);
+        if (slotSprites_[was].isNull())
+            return false;
+        sprite(n);
+        const SpriteRuns& old = slotRuns_[was];
+        const SpriteRuns& now = slotRuns_[slotOf(n)];
+        if (!old.binary || !now.binary || old.runs != now.runs)
+            return false;
+    }
+    QRgb* pixels = reinterpret_cast<QRgb*>(picture_.bits());
+    const int width = picture_.width();
+    QRect area;
+    for (const std::size_t n : changed) {
+        if (!layer_.drawn[n])
+            continue;
+        const auto owner = static_cast<std::uint32_t>(n);
+        // Only the pixels where the point shows: points drawn after it keep theirs.
+        const auto whereShown = [&](int left, int right, int row, const auto& copy) {
+            const std::uint32_t* owned = owners_.data() + static_cast<std::size_t>(row) * width;
+            for (int from = left; from < right;) {
+                while (from < right && owned[from] != owner)
+                    ++from;
+                int to = from;
+                while (to < right && owned[to] == owner)
+                    ++to;
+                if (from < to)
+                    copy(from, to);
+                from = to;
+            }
+        };
+        const QImage& image = slotSprites_[slotOf(n)];
+        const QPoint corner = spriteCorner(n);
+        copyRuns(slotRuns_[slotOf(n)], image, corner.x(), corner.y(), pixels, width,
+                 picture_.height(), owners_.data(), owner, whereShown);
+        area |= QRect(corner, image.size());
+    }
+    if (!area.isEmpty())
+        update(area);
+    return true;
 }
 
 void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
@@ -230,13 +300,16 @@ void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
             entries += cellStart_[cell + 1] - cellStart_[cell];
         });
     }
-    for (std::size_t cell : dirty)
-        cellDirty_[cell] = 0;
+    const auto unmark = [&] {
+        for (std::size_t cell : dirty)
+            cellDirty_[cell] = 0;
+    };
     if (dirty.empty())
         return;
     // Painting the whole picture anew is cheaper once the cells hold about as many points as
     // the layer (a point is listed in every cell it touches).
     if (entries >= layer_.size()) {
+        unmark();
         invalidate();
         return;
     }
@@ -266,14 +339,29 @@ void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
     QRegion region;
     region.setRects(runs.data(), static_cast<int>(runs.size()));
 
+    // The cells emptied, then their points painted again within them.
+    pixels_ = reinterpret_cast<QRgb*>(picture_.bits());
+    QRgb* pixels = pixels_;
+    const int width = picture_.width();
+    const int height = picture_.height();
+    for (const std::size_t cell : dirty) {
+        const int top = static_cast<int>(cell) / columns_ * cellSize;
+        const int left = static_cast<int>(cell) % columns_ * cellSize;
+        const int right = std::min(left + cellSize, width);
+        for (int row = top; row < std::min(top + cellSize, height); ++row) {
+            const std::size_t start = static_cast<std::size_t>(row) * width;
+            std::fill(pixels + start + left, pixels + start + right, QRgb(0));
+            if (ownersValid_)
+                std::fill(owners_.begin() + static_cast<std::ptrdiff_t>(start + left),
+                          owners_.begin() + static_cast<std::ptrdiff_t>(start + right), noOwner);
+        }
+    }
     QPainter painter(&picture_);
     painter.setClipRegion(region);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(region.boundingRect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (std::uint32_t n : points)
-        drawPoint(painter, n);
+        drawPoint(painter, n, true);
     painter.end();
+    unmark();
     update(region.boundingRect());
 }
 
@@ -303,6 +391,7 @@ void PointLayerItem::drawMore(const std::vector<std::size_t>& points)
     // Later points lie over earlier ones. A point that no later drawn point touches is simply
     // painted over the picture; under a later one its surroundings are painted again.
     std::sort(added.begin(), added.end());
+    pixels_ = reinterpret_cast<QRgb*>(picture_.bits());
     QPainter painter(&picture_);
     const double r = layer_.radius;
     const int side = static_cast<int>(std::ceil(2 * r)) + 3;
@@ -314,8 +403,7 @@ void PointLayerItem::drawMore(const std::vector<std::size_t>& points)
             continue;
         }
         drawPoint(painter, n);
-        update(QRectF(std::round(layer_.from[n].x - r - 1), std::round(layer_.from[n].y - r - 1),
-                      side, side));
+        update(QRectF(spriteCorner(n), QSizeF(side, side)));
     }
     painter.end();
     if (!covered.empty())
@@ -390,6 +478,7 @@ const QImage& PointLayerItem::sprite(std::size_t n)
     painter.setBrush(colours.fill ? QBrush(QColor::fromRgba(colours.fill)) : QBrush(Qt::NoBrush));
     painter.drawEllipse(QRectF(1, 1, 2 * r, 2 * r));
     painter.end();
+    slotRuns_[slotOf(n)] = SpriteRuns::of(image);
     return image;
 }
 
@@ -402,6 +491,10 @@ void PointLayerItem::render(qv::Progress* progress)
     if (picture_.size() != size)
         picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     picture_.fill(Qt::transparent);
+    ownersValid_ = layer_.shape == qv::PointShape::Oval;
+    owners_.assign(ownersValid_ ? static_cast<std::size_t>(size.width()) * size.height() : 0,
+                   noOwner);
+    pixels_ = reinterpret_cast<QRgb*>(picture_.bits());
     QPainter painter(&picture_);
     for (std::size_t n = 0; n < layer_.size(); ++n) {
         if (layer_.drawn[n])
@@ -413,7 +506,7 @@ void PointLayerItem::render(qv::Progress* progress)
     pictureValid_ = true;
 }
 
-void PointLayerItem::drawPoint(QPainter& painter, std::size_t n)
+void PointLayerItem::drawPoint(QPainter& painter, std::size_t n, bool dirtyOnly)
 {
     if (layer_.shape == qv::PointShape::Line) {
         const Colours colours = coloursOf(n);
@@ -424,10 +517,31 @@ void PointLayerItem::drawPoint(QPainter& painter, std::size_t n)
                          QPointF(layer_.to[n].x, layer_.to[n].y));
         return;
     }
-    const double r = layer_.radius;
-    painter.drawImage(
-        QPointF(std::round(layer_.from[n].x - r - 1), std::round(layer_.from[n].y - r - 1)),
-        sprite(n));
+    const QImage& image = sprite(n);
+    const SpriteRuns& runs = slotRuns_[slotOf(n)];
+    const QPoint corner = spriteCorner(n);
+    if (!runs.binary) {
+        ownersValid_ = false;
+        painter.drawImage(corner, image);
+        return;
+    }
+    const auto whole = [](int left, int right, int, const auto& copy) { copy(left, right); };
+    const auto inDirtyCells = [&](int left, int right, int row, const auto& copy) {
+        const std::size_t base = static_cast<std::size_t>(row / cellSize) * columns_;
+        for (int from = left; from < right;) {
+            const int column = from / cellSize;
+            const int to = std::min(right, (column + 1) * cellSize);
+            if (cellDirty_[base + column])
+                copy(from, to);
+            from = to;
+        }
+    };
+    if (dirtyOnly)
+        copyRuns(runs, image, corner.x(), corner.y(), pixels_, picture_.width(), picture_.height(),
+                 owners_.data(), static_cast<std::uint32_t>(n), inDirtyCells);
+    else
+        copyRuns(runs, image, corner.x(), corner.y(), pixels_, picture_.width(), picture_.height(),
+                 owners_.data(), static_cast<std::uint32_t>(n), whole);
 }
 
 void PointLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

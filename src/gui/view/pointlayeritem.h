@@ -12,6 +12,7 @@
 #include "view/pointlayer.h"
 #include "view/pointselection.h"
 #include "view/progressthrottle.h"
+#include "view/spriteruns.h"
 
 // The data points of one canvas as a single graphics item: it paints every point of its layer in
 // one picture and asks the layer's grid index which point lies under the pointer, so that many
@@ -63,8 +64,10 @@ private:
     void render(qv::Progress* progress = nullptr);
     // The table slot of point n: its look and its factor colour.
     std::size_t slotOf(std::size_t n) const;
+    std::size_t slotOf(qv::PointLook look, std::size_t n) const;
     const QImage& sprite(std::size_t n);
-    void drawPoint(QPainter& painter, std::size_t n);
+    // Paints point n over the picture; with `dirtyOnly`, only within the cells being repainted.
+    void drawPoint(QPainter& painter, std::size_t n, bool dirtyOnly = false);
     // Numbers the distinct factor colours of the layer and empties the colour and sprite tables.
     void tabulateColours();
     // Cells of `cellSize` pixels over the canvas, each listing the ovals whose box touches it.
@@ -72,6 +75,13 @@ private:
     // Paints the given points again, with whatever overlaps them, in the picture already made;
     // the whole picture when there are many or the points are lines.
     void repaint(const std::vector<std::size_t>& changed);
+    // Gives changed points their new colours where the picture shows them, when the new look
+    // covers the same pixels as the one before (`before`, point by point) and every pixel is known
+    // to show one point; false when that does not hold and nothing was painted.
+    bool recolour(const std::vector<std::size_t>& changed,
+                  const std::vector<qv::PointLook>& before);
+    // The picture's corner of point n's sprite.
+    QPoint spriteCorner(std::size_t n) const;
     // Calls `visit` with every cell that the box from (left, top) to (right, bottom) touches,
     // the box kept within the canvas.
     template <class Visit>
@@ -87,6 +97,7 @@ private:
     qv::PointLayer layer_;
     QSizeF canvas_;
     QImage picture_;
+    QRgb* pixels_ = nullptr;  // the picture's pixels, taken at the start of each drawing
     bool rendering_ = false;
     bool pictureValid_ = false;
     // A few hundred factor colours serve every point: per point the number of its colour, per
@@ -96,6 +107,12 @@ private:
     mutable std::vector<Colours> slotColours_;
     mutable std::vector<std::uint8_t> slotColoured_;
     std::vector<QImage> slotSprites_;
+    std::vector<SpriteRuns> slotRuns_;
+    // Per pixel of the picture the number of the point it shows, while every point painted had
+    // an opaque-or-transparent sprite.
+    static constexpr std::uint32_t noOwner = 0xffffffffU;
+    std::vector<std::uint32_t> owners_;
+    bool ownersValid_ = false;
     static constexpr int cellSize = 16;
     int columns_ = 0;
     int rows_ = 0;
