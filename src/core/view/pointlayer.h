@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,8 @@ struct PointLayer {
     std::size_t size() const { return from.size(); }
     bool empty() const { return from.empty(); }
     void resize(std::size_t count);
+    // Room for `count` points, to be added point by point: the memory is touched as they come.
+    void reserve(std::size_t count);
 
     std::string outlineOf(std::size_t n) const;  // the outline colour name; a line's colour
     std::string fillOf(std::size_t n) const;     // the fill colour name; empty for a line
@@ -63,6 +66,11 @@ struct PointLayer {
 
     // Builds the grid index over the current positions; call again after positions change.
     void buildIndex(ProgressThrottle* steps = nullptr);
+    bool indexed() const { return !cellStart_.empty(); }
+    // Calls `visit(n)` for every point, drawn or not, whose centre lies in the rectangle from
+    // `low` to `high`, edges included, in no particular order. Needs the index.
+    template <class Visit>
+    void forEachCentreIn(CanvasPoint low, CanvasPoint high, const Visit& visit) const;
 
 private:
     double reach(std::size_t n, CanvasPoint point) const;
@@ -75,6 +83,30 @@ private:
     std::vector<std::uint32_t> cellStart_;
     std::vector<std::uint32_t> cellPoints_;
 };
+
+template <class Visit>
+void PointLayer::forEachCentreIn(CanvasPoint low, CanvasPoint high, const Visit& visit) const
+{
+    if (cellStart_.empty() || high.x < gridLeft_ || high.y < gridTop_)
+        return;
+    const auto cellOf = [](double offset, int count) {
+        return std::min(static_cast<int>(std::max(offset, 0.0) / cellSize), count - 1);
+    };
+    const int firstColumn = cellOf(low.x - gridLeft_, columns_);
+    const int lastColumn = cellOf(high.x - gridLeft_, columns_);
+    const int firstRow = cellOf(low.y - gridTop_, rows_);
+    const int lastRow = cellOf(high.y - gridTop_, rows_);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
+        for (std::uint32_t i = cellStart_[base + firstColumn];
+             i < cellStart_[base + lastColumn + 1]; ++i) {
+            const std::uint32_t n = cellPoints_[i];
+            const CanvasPoint c = from[n];
+            if (c.x >= low.x && c.x <= high.x && c.y >= low.y && c.y <= high.y)
+                visit(static_cast<std::size_t>(n));
+        }
+    }
+}
 
 // The tag of data point n.
 std::string pointTag(std::size_t number);

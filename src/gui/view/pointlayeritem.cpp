@@ -107,59 +107,35 @@ void PointLayerItem::forEachCellNear(std::size_t n, double reach, const Visit& v
 
 void PointLayerItem::index(qv::Progress* progress)
 {
-    qv::ProgressThrottle steps(progress);
-    cellStart_.clear();
-    cellPoints_.clear();
     columns_ = std::max(1, static_cast<int>(std::ceil(canvas_.width() / cellSize)));
     rows_ = std::max(1, static_cast<int>(std::ceil(canvas_.height() / cellSize)));
     cellDirty_.assign(static_cast<std::size_t>(columns_ * rows_), 0);
-    if (layer_.shape != qv::PointShape::Oval || layer_.empty())
-        return;
-    const double reach = layer_.radius + 1.5;
-    const auto cellsOf = [&](std::size_t n, const auto& visit) {
-        forEachCellNear(n, reach, visit);
-    };
-    // Every slot, drawn or not, so that drawing further slots needs no new index. Counting
-    // first, then filling: two passes over the points, one block of memory.
-    cellStart_.assign(static_cast<std::size_t>(columns_ * rows_) + 1, 0);
-    for (std::size_t n = 0; n < layer_.size(); ++n) {
-        cellsOf(n, [&](std::size_t cell) { ++cellStart_[cell + 1]; });
-        steps.step();
-    }
-    for (std::size_t cell = 1; cell < cellStart_.size(); ++cell)
-        cellStart_[cell] += cellStart_[cell - 1];
-    cellPoints_.resize(cellStart_.back());
-    std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::size_t n = 0; n < layer_.size(); ++n) {
-        cellsOf(n, [&](std::size_t cell) {
-            cellPoints_[next[cell]++] = static_cast<std::uint32_t>(n);
-        });
-        steps.step();
-    }
-    cellTop_.assign(static_cast<std::size_t>(columns_ * rows_), -1);
-    for (std::size_t n = 0; n < layer_.size(); ++n) {
-        if (layer_.drawn[n])
-            cellsOf(n, [&](std::size_t cell) { cellTop_[cell] = static_cast<std::int64_t>(n); });
-        steps.step();
+    if (layer_.shape == qv::PointShape::Oval && !layer_.indexed()) {
+        qv::ProgressThrottle steps(progress);
+        layer_.buildIndex(&steps);
     }
 }
 
-std::int64_t PointLayerItem::topmostDrawnNear(std::size_t n) const
+bool PointLayerItem::coveredByLater(std::size_t n)
 {
-    // A generous reach: every point whose picture can touch that of point n is counted in one
-    // of these cells.
-    std::int64_t top = -1;
-    forEachCellNear(n, layer_.radius + 3.0,
-                    [&](std::size_t cell) { top = std::max(top, cellTop_[cell]); });
-    return top;
-}
-
-void PointLayerItem::markDrawn(std::size_t n)
-{
-    layer_.drawn[n] = 1;
-    forEachCellNear(n, layer_.radius + 1.5, [&](std::size_t cell) {
-        cellTop_[cell] = std::max(cellTop_[cell], static_cast<std::int64_t>(n));
-    });
+    if (!ownersValid_)
+        return true;
+    const SpriteRuns& runs = slotRuns_[slotOf(n)];
+    const QPoint corner = spriteCorner(n);
+    const int width = picture_.width();
+    const int height = picture_.height();
+    for (const SpriteRuns::Run& run : runs.runs) {
+        const int row = corner.y() + run.row;
+        if (row < 0 || row >= height)
+            continue;
+        const int left = std::max(corner.x() + run.left, 0);
+        const int right = std::min(corner.x() + run.left + run.length, width);
+        const std::uint32_t* owned = owners_.data() + static_cast<std::size_t>(row) * width;
+        for (int x = left; x < right; ++x)
+            if (owned[x] != noOwner && owned[x] > n)
+                return true;
+    }
+    return false;
 }
 
 void PointLayerItem::clear()
@@ -281,23 +257,20 @@ bool PointLayerItem::recolour(const std::vector<std::size_t>& changed,
 
 void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
 {
-    if (!pictureValid_ || layer_.shape != qv::PointShape::Oval || cellStart_.empty()) {
+    if (!pictureValid_ || layer_.shape != qv::PointShape::Oval || !layer_.indexed()) {
         invalidate();
         return;
     }
-    // The cells around the changed points, each once, and what painting them costs.
-    const double reach = layer_.radius + 2.0;
+    // The cells around the changed points, each once.
     std::vector<std::size_t> dirty;
-    std::size_t entries = 0;
     for (std::size_t n : changed) {
         if (!layer_.drawn[n])
             continue;
-        forEachCellNear(n, reach, [&](std::size_t cell) {
+        forEachCellNear(n, layer_.radius + 2.0, [&](std::size_t cell) {
             if (cellDirty_[cell])
                 return;
             cellDirty_[cell] = 1;
             dirty.push_back(cell);
-            entries += cellStart_[cell + 1] - cellStart_[cell];
         });
     }
     const auto unmark = [&] {
@@ -306,22 +279,6 @@ void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
     };
     if (dirty.empty())
         return;
-    // Painting the whole picture anew is cheaper once the cells hold about as many points as
-    // the layer (a point is listed in every cell it touches).
-    if (entries >= layer_.size()) {
-        unmark();
-        invalidate();
-        return;
-    }
-    // The points that touch those cells, sorted once: later points lie over earlier ones.
-    std::vector<std::uint32_t> points;
-    points.reserve(entries);
-    for (std::size_t cell : dirty)
-        for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
-            if (layer_.drawn[cellPoints_[k]])
-                points.push_back(cellPoints_[k]);
-    std::sort(points.begin(), points.end());
-    points.erase(std::unique(points.begin(), points.end()), points.end());
 
     // The cells as runs along their rows, in row order: the bands a region is made of.
     std::sort(dirty.begin(), dirty.end());
@@ -336,6 +293,26 @@ void PointLayerItem::repaint(const std::vector<std::size_t>& changed)
         }
         runs.emplace_back(column * cellSize, row * cellSize, cellSize, cellSize);
     }
+    // The points whose picture can reach those cells, sorted once: later points lie over earlier
+    // ones. Painting the whole picture anew is cheaper once they are about as many as the layer.
+    const double touch = layer_.radius + 1.5;
+    std::vector<std::uint32_t> points;
+    for (const QRect& run : runs) {
+        layer_.forEachCentreIn({run.left() - touch, run.top() - touch},
+                               {run.left() + run.width() + touch, run.top() + run.height() + touch},
+                               [&](std::size_t n) {
+                                   if (layer_.drawn[n])
+                                       points.push_back(static_cast<std::uint32_t>(n));
+                               });
+        if (points.size() >= layer_.size()) {
+            unmark();
+            invalidate();
+            return;
+        }
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+
     QRegion region;
     region.setRects(runs.data(), static_cast<int>(runs.size()));
 
@@ -381,7 +358,7 @@ void PointLayerItem::drawMore(const std::vector<std::size_t>& points)
             covered.push_back(n);
         layer_.look[n] = qv::PointLook::Plain;
     }
-    if (!pictureValid_ || layer_.shape != qv::PointShape::Oval || cellStart_.empty()) {
+    if (!pictureValid_ || layer_.shape != qv::PointShape::Oval || !layer_.indexed()) {
         for (const std::size_t n : added)
             layer_.drawn[n] = 1;
         if (!added.empty() || !covered.empty())
@@ -396,9 +373,10 @@ void PointLayerItem::drawMore(const std::vector<std::size_t>& points)
     const double r = layer_.radius;
     const int side = static_cast<int>(std::ceil(2 * r)) + 3;
     for (const std::size_t n : added) {
-        const bool onTop = topmostDrawnNear(n) < static_cast<std::int64_t>(n);
-        markDrawn(n);
-        if (!onTop) {
+        sprite(n);
+        const bool underLater = coveredByLater(n);
+        layer_.drawn[n] = 1;
+        if (underLater) {
             covered.push_back(n);
             continue;
         }

@@ -70,7 +70,8 @@ private:
     void drawPoint(QPainter& painter, std::size_t n, bool dirtyOnly = false);
     // Numbers the distinct factor colours of the layer and empties the colour and sprite tables.
     void tabulateColours();
-    // Cells of `cellSize` pixels over the canvas, each listing the ovals whose box touches it.
+    // Cells of `cellSize` pixels over the canvas for the repaint, and the layer's index of points
+    // by position unless it has one.
     void index(qv::Progress* progress = nullptr);
     // Paints the given points again, with whatever overlaps them, in the picture already made;
     // the whole picture when there are many or the points are lines.
@@ -90,9 +91,8 @@ private:
     // The same for the square of half-width `reach` around point n.
     template <class Visit>
     void forEachCellNear(std::size_t n, double reach, const Visit& visit) const;
-    // The highest number of a drawn point near point n, -1 when none.
-    std::int64_t topmostDrawnNear(std::size_t n) const;
-    void markDrawn(std::size_t n);
+    // Whether a later point shows where point n's sprite would paint (or that is not known).
+    bool coveredByLater(std::size_t n);
 
     qv::PointLayer layer_;
     QSizeF canvas_;
@@ -116,8 +116,5 @@ private:
     static constexpr int cellSize = 16;
     int columns_ = 0;
     int rows_ = 0;
-    std::vector<std::uint32_t> cellStart_;
-    std::vector<std::uint32_t> cellPoints_;
-    std::vector<std::int64_t> cellTop_;    // per cell the highest number of a drawn point in it
     std::vector<std::uint8_t> cellDirty_;  // cells of the repaint being gathered
 };
