@@ -33,18 +33,33 @@ std::string gapText(const std::vector<int>& gaps, std::size_t position)
     return position < gaps.size() ? formatInteger(gaps[position]) : std::string();
 }
 
-// The start part followed by the end part, its unstarred entries and the gap lists of both runs.
-void joinStartAndEnd(const Dataset& start, const Dataset& end, SplitDataset& joined)
+// The start part followed by the end part, its unstarred entries and the gap lists of both runs;
+// false when `poll` (asked between entries) stopped it.
+bool joinStartAndEnd(const Dataset& start,
+                     const Dataset& end,
+                     SplitDataset& joined,
+                     WorkPoll* poll = nullptr)
 {
+    const std::size_t total = 2 * (start.size() + end.size());
+    std::size_t done = 0;
+    const auto copied = [&] { return poll && poll->poll(++done, total); };
     joined.dataset.reserve(start.size() + end.size());
-    joined.dataset.insert(joined.dataset.end(), start.begin(), start.end());
-    joined.dataset.insert(joined.dataset.end(), end.begin(), end.end());
-    for (const DatasetEntry& entry : joined.dataset)
+    for (const Dataset* part : {&start, &end})
+        for (const DatasetEntry& entry : *part) {
+            joined.dataset.push_back(entry);
+            if (copied())
+                return false;
+        }
+    for (const DatasetEntry& entry : joined.dataset) {
         if (!entry.star)
             joined.nostardata.push_back(entry);
+        if (copied())
+            return false;
+    }
     GapLists lists = xmlquality(start, end);
     joined.downset = std::move(lists.downset);
     joined.downstarset = std::move(lists.downstarset);
+    return true;
 }
 
 void markChangedOrder(GUIdata& dataGUI, const Dataset& before)
@@ -75,13 +90,12 @@ void startendtoset(GUIdata& dataGUI)
     dataGUI.dataset = std::move(joined.dataset);
 }
 
-SplitDataset splitDataset(Dataset dataset, int middlesep)
+std::optional<SplitDataset> splitDataset(Dataset dataset, int middlesep, WorkPoll* poll)
 {
     SplitDataset split;
-    auto [start, end] = splitdata(dataset, middlesep);
-    dataset.clear();
-    dataset.shrink_to_fit();
-    joinStartAndEnd(start, end, split);
+    auto [start, end] = splitdata(std::move(dataset), middlesep);
+    if (!joinStartAndEnd(start, end, split, poll))
+        return std::nullopt;
     split.datastart = std::move(start);
     split.dataend = std::move(end);
     return split;

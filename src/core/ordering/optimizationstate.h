@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/progress.h"
 #include "protocol/dataset.h"
 
 namespace qv {
@@ -33,7 +35,9 @@ struct SplitDataset {
     std::vector<int> downset;
     std::vector<int> downstarset;
 };
-SplitDataset splitDataset(Dataset dataset, int middlesep);
+// The copies are long for a large protocol: `poll` is asked between entries, and stops it
+// (nothing is returned) when it says so.
+std::optional<SplitDataset> splitDataset(Dataset dataset, int middlesep, WorkPoll* poll = nullptr);
 // The state takes a split as `newdataset` would have left it.
 void takeSplit(GUIdata& dataGUI, SplitDataset split);
 

@@ -36,7 +36,10 @@ bool repulse(const DatasetEntry& earlier, const DatasetEntry& later)
                        [&earlier](int id) { return id == earlier.tx[0] || id == earlier.tx[1]; });
 }
 
-std::pair<Dataset, Dataset> splitdata(Dataset& data, int Txsep)
+namespace {
+
+template <class Take>
+std::pair<Dataset, Dataset> splitInto(Dataset& data, int Txsep, const Take& take)
 {
     markstars(data, Txsep);
     std::size_t startCount = 0;
@@ -46,9 +49,24 @@ std::pair<Dataset, Dataset> splitdata(Dataset& data, int Txsep)
     Dataset end;
     start.reserve(startCount);
     end.reserve(data.size() - startCount);
-    for (const DatasetEntry& entry : data)
-        (startsBelowSeparator(entry, Txsep) ? start : end).push_back(entry);
+    for (DatasetEntry& entry : data)
+        (startsBelowSeparator(entry, Txsep) ? start : end).push_back(take(entry));
     return {std::move(start), std::move(end)};
+}
+
+}  // namespace
+
+std::pair<Dataset, Dataset> splitdata(Dataset& data, int Txsep)
+{
+    return splitInto(data, Txsep, [](const DatasetEntry& entry) { return entry; });
+}
+
+std::pair<Dataset, Dataset> splitdata(Dataset&& data, int Txsep)
+{
+    auto parts = splitInto(data, Txsep, [](DatasetEntry& entry) { return std::move(entry); });
+    data.clear();
+    data.shrink_to_fit();
+    return parts;
 }
 
 // --- Gap lists ------------------------------------------------------------------------------
@@ -63,7 +81,8 @@ void GapCalculator::gaps(std::size_t count, const EntryAt& entryAt, std::vector<
     // Rx set uses it, so each entry's first conflict is two look-ups away.
     for (int i = n - 1; i >= 0; --i) {
         const DatasetEntry& entry = entryAt(i);
-        const int next = std::min(nextRxUse_[slots_.slot(entry.tx[0])], nextRxUse_[slots_.slot(entry.tx[1])]);
+        const int next =
+            std::min(nextRxUse_[slots_.slot(entry.tx[0])], nextRxUse_[slots_.slot(entry.tx[1])]);
         out[i] = next == noLaterUse ? n - 1 - i : next - i - 1;
         for (int id : entry.rxset)
             nextRxUse_[slots_.slot(id)] = i;

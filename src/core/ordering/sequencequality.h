@@ -19,6 +19,8 @@ bool repulse(const DatasetEntry& earlier, const DatasetEntry& later);
 // electrodes, is already made by another entry get the star marker; stars are only ever added.
 // The returned parts carry the stars. An empty dataset gives two empty parts.
 std::pair<Dataset, Dataset> splitdata(Dataset& data, int Txsep);
+// The same, the entries moved out of `data` rather than copied (`data` is left empty).
+std::pair<Dataset, Dataset> splitdata(Dataset&& data, int Txsep);
 
 // The gap lists of an order: for every entry the number of entries measured after it before
 // one of its current electrodes is used as a potential electrode, with the entries that meet no

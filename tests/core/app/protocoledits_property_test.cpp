@@ -378,7 +378,7 @@ private:
         content.dataset = {};
         if (append && app.dataset)
             opened.insert(opened.begin(), app.dataset->begin(), app.dataset->end());
-        qv::SplitDataset split = qv::splitDataset(std::move(opened), app.spread.lockedMiddlesep());
+        qv::SplitDataset split = *qv::splitDataset(std::move(opened), app.spread.lockedMiddlesep());
         const std::optional<int> arraycode = content.arraycode;
         app.takeProtocolFile(std::move(content), append);
         qv::takeSplit(app, std::move(split));

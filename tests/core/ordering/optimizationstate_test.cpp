@@ -90,8 +90,22 @@ TEST(NewDataset, ASplitTakenEqualsTheSplitMade)
     made.dataset = data;
     qv::newdataset(made);
 
+    // Asked between its copies, a poll that goes on changes nothing; one that stops gets no split.
+    struct StopAt final : qv::WorkPoll {
+        std::size_t calls = 0;
+        std::size_t stopAt;
+        explicit StopAt(std::size_t at) : stopAt(at) {}
+        bool poll(std::size_t, std::size_t) override { return ++calls == stopAt; }
+    };
+    StopAt never(0);
+    StopAt third(3);
+    EXPECT_FALSE(qv::splitDataset(data, 19, &third));
+    const std::optional<qv::SplitDataset> split = qv::splitDataset(data, 19, &never);
+    ASSERT_TRUE(split);
+    EXPECT_GT(never.calls, data.size());
+
     GUIdata taken("unused-settings.ini");
-    qv::takeSplit(taken, qv::splitDataset(data, 19));
+    qv::takeSplit(taken, *split);
     EXPECT_EQ(taken.dataset, made.dataset);
     EXPECT_EQ(taken.datastart, made.datastart);
     EXPECT_EQ(taken.dataend, made.dataend);
