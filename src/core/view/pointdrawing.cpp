@@ -82,15 +82,18 @@ PointLayer drawearthpoints(VisualModel& model, const EarthPointsRequest& request
     const PointMapping mapping(canvases.main.height, canvases.main.width, model.boundsOf(view),
                                view.kind == ViewKind::Borehole ? -1 : 1);
 
+    // Filled point by point, so that the fresh memory of a large layer is taken up within the
+    // reported loop.
     PointLayer layer;
-    layer.resize(earth.size());
+    layer.reserve(earth.size());
     const FactorColours colours(model);
     ProgressThrottle progress(request.progress);
     const PointLook look = request.shaded ? PointLook::Shaded : PointLook::Plain;
     for (std::size_t n = 0; n < earth.size(); ++n) {
-        layer.from[n] = mapping.centre(earth[n]);
-        layer.factorColour[n] = colours.colourOf(n);
-        layer.look[n] = look;
+        layer.from.push_back(mapping.centre(earth[n]));
+        layer.factorColour.push_back(colours.colourOf(n));
+        layer.look.push_back(look);
+        layer.drawn.push_back(0);
         progress.step();
     }
     markDrawn(layer, request.sublist, progress);

@@ -25,6 +25,16 @@ void PointLayer::resize(std::size_t count)
     drawn.resize(count, 0);
 }
 
+void PointLayer::reserve(std::size_t count)
+{
+    reserveHuge(from, count);
+    if (shape == PointShape::Line)
+        reserveHuge(to, count);
+    reserveHuge(factorColour, count);
+    look.reserve(count);
+    drawn.reserve(count);
+}
+
 std::string PointLayer::outlineOf(std::size_t n) const
 {
     const PointLook l = look[n];

@@ -114,13 +114,13 @@ std::vector<int> VisualModel::curbores(const std::string& entry) const
     return found == showdict.end() ? std::vector<int>{} : found->second;
 }
 
-void VisualModel::showView(const std::string& entry)
+void VisualModel::showView(const std::string& entry, Progress* progress)
 {
     databuild.clear();
     tempcoord.clear();
     patternbuild.clear();
     curshow = viewOfEntry(entry);
-    computegeomfactors();
+    computegeomfactors({.progress = progress});
 }
 
 // --- Lists of a view ----------------------------------------------------------------------------

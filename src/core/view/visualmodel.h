@@ -57,8 +57,8 @@ public:
     // The borehole indices of an entry (`curbores`).
     std::vector<int> curbores(const std::string& entry) const;
     // Makes the view of the entry current: the pending work and the custom pattern are dropped
-    // and the factor range follows the new view.
-    void showView(const std::string& entry);
+    // and the factor range follows the new view (its items reported to `progress`).
+    void showView(const std::string& entry, Progress* progress = nullptr);
 
     // --- Surface view ---------------------------------------------------------------------------
     std::vector<double> singlespears;

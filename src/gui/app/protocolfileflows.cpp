@@ -124,19 +124,18 @@ bool MainWindow::takeProtocolContent(qv::ProtocolFileContent content,
                       std::make_move_iterator(opened.end()));
         opened = std::move(joined);
     }
-    if (splitting.poll(0, 1))
+    std::optional<qv::SplitDataset> split =
+        qv::splitDataset(std::move(opened), model_.spread.lockedMiddlesep(), &splitting);
+    if (!split)
         return false;
-    qv::SplitDataset split = qv::splitDataset(std::move(opened), model_.spread.lockedMiddlesep());
     qv::VisualModel built(model_.spread);
     if (protocolView_)
         built.meterscale = protocolView_->model().meterscale;
-    if (splitting.poll(1, 1)
-        || !built.buildFromDataset(model_.spread, split.dataset,
-                                   &progress.stretch(splitShare, 1.0)))
+    if (!built.buildFromDataset(model_.spread, split->dataset, &progress.stretch(splitShare, 1.0)))
         return false;
 
     model_.takeProtocolFile(std::move(content), doappend);
-    qv::takeSplit(model_, std::move(split));
+    qv::takeSplit(model_, std::move(*split));
     showTakenProtocol(arraycode, &built);
     return true;
 }

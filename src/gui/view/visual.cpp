@@ -18,6 +18,7 @@
 #include "app/guidata.h"
 #include "canvas/displaylistscene.h"
 #include "view/electrodedistancepanel.h"
+#include "view/eventpump.h"
 #include "view/moviecontrols.h"
 #include "view/optionbar.h"
 #include "view/optionframe.h"
@@ -210,7 +211,12 @@ void Visual::updateview()
     unpackcurshow();
     clearSelection();
     clearPending();
-    model_.showView(entry);
+    {
+        // The factors of a large view take a moment; the window is served meanwhile.
+        const DrawingGuard guard(*this);
+        EventPump pump;
+        model_.showView(entry, &pump);
+    }
     if (ViewFrame* frame = currentFrame())
         frame->show();
     Q_EMIT viewSwitched(model_.curshow);
@@ -338,9 +344,9 @@ void Visual::resetViews(bool newconfigurations, qv::VisualModel* built)
     clearSelection();
     clearPending();
     const qv::ViewAddress remembered = model_.curshow;
+    // The factors of the view were computed for it at the end of that, as it stands.
     initializeViews(newconfigurations, built);
     model_.curshow = remembered;
-    model_.computegeomfactors();
     showFactorRange();
 }
 
@@ -351,6 +357,7 @@ void Visual::initializedata(bool newconfigurations)
 
 void Visual::initializeViews(bool newconfigurations, qv::VisualModel* built)
 {
+    const DrawingGuard guard(*this);
     const qv::ViewAddress before = model_.curshow;
     if (built) {
         model_.takeViewsOf(std::move(*built));
@@ -366,7 +373,8 @@ void Visual::initializeViews(bool newconfigurations, qv::VisualModel* built)
     }
     model_.curshow = before;
     model_.databuild.clear();
-    model_.computegeomfactors();
+    EventPump pump;
+    model_.computegeomfactors({.progress = &pump});
     if (!drawingDeferred_)
         drawview(before);
 }
