@@ -119,52 +119,80 @@ InjectionCounts countViewInjections(const VisualModel& view,
     }
 
     // The injections are the ordered current id pairs over every view, in order of first
-    // appearance: a borehole injection read in its own view and across holes is one.
+    // appearance: a borehole injection read in its own view and across holes is one. The points
+    // of an injection mostly follow each other, so an injection is kept as the runs of points it
+    // has, and its Rx pairs are looked up once all its points are known.
+    struct Electrode {
+        int id = 0;
+        int switchAddress = 0;
+    };
+    struct Run {
+        const std::vector<Configuration>* configs;
+        const NumberMap<Electrode>* electrodes;
+        std::size_t begin;
+        std::size_t end;
+    };
     InjectionCounts counts;
     std::map<std::pair<int, int>, std::size_t> injectionOf;
-    std::vector<std::vector<RxPair>> injections;
-    for (const ViewAddress& address : views) {
+    std::vector<std::vector<Run>> injections;
+    // Per view, each position with its id and that id's switch address (the first electrode at
+    // a position counts); positions compare as numbers, so 0 and -0 are one.
+    std::vector<NumberMap<Electrode>> electrodesOfView(views.size());
+    // A position without an electrode reads as id 0, with that id's switch address.
+    const auto noElectrode = switchOfId.find(0);
+    const Electrode none{0, noElectrode == switchOfId.end() ? 0 : noElectrode->second};
+    const auto electrodeAt = [&none](const NumberMap<Electrode>& at, double position) {
+        const Electrode* found = at.find(numberKey(position));
+        return found ? *found : none;
+    };
+    for (std::size_t v = 0; v < views.size(); ++v) {
+        const ViewAddress& address = views[v];
         const std::vector<double>& positions = view.positionsOf(address);
         const std::vector<int>& ids = view.idsOf(address);
-        // Each position of the view with its id and that id's switch address (the first
-        // electrode at a position counts); positions compare as numbers, so 0 and -0 are one.
-        struct Electrode {
-            int id = 0;
-            int switchAddress = 0;
-        };
-        NumberMap<Electrode> at;
+        NumberMap<Electrode>& at = electrodesOfView[v];
         for (std::size_t i = 0; i < positions.size() && i < ids.size(); ++i) {
             const auto found = switchOfId.find(ids[i]);
             at.insert(numberKey(positions[i]),
                       {ids[i], found == switchOfId.end() ? 0 : found->second});
         }
-        // A position without an electrode reads as id 0, with that id's switch address.
-        const auto noElectrode = switchOfId.find(0);
-        const Electrode none{0, noElectrode == switchOfId.end() ? 0 : noElectrode->second};
-        const auto electrodeAt = [&](double position) {
-            const Electrode* found = at.find(numberKey(position));
-            return found ? *found : none;
-        };
-        // The points of an injection mostly follow each other: its list is kept at hand.
-        std::optional<std::pair<int, int>> lastTx;
-        std::vector<RxPair>* rxpairs = nullptr;
-        for (const Configuration& c : view.configsOf(address)) {
-            ++counts.datapoints;
-            const std::pair<int, int> tx{electrodeAt(c[C1]).id, electrodeAt(c[C2]).id};
-            if (tx != lastTx) {
-                const auto [found, added] = injectionOf.emplace(tx, injections.size());
-                if (added)
-                    injections.emplace_back();
-                rxpairs = &injections[found->second];
-                lastTx = tx;
+        const std::vector<Configuration>& configs = view.configsOf(address);
+        counts.datapoints += configs.size();
+        std::optional<std::pair<double, double>> lastPositions;
+        std::pair<int, int> tx;
+        std::vector<Run>* current = nullptr;
+        for (std::size_t k = 0; k < configs.size(); ++k) {
+            const Configuration& c = configs[k];
+            if (lastPositions && lastPositions->first == c[C1] && lastPositions->second == c[C2]) {
+                ++current->back().end;
+                continue;
             }
-            rxpairs->push_back(
-                {electrodeAt(c[P1]).switchAddress, electrodeAt(c[P2]).switchAddress});
+            lastPositions = {c[C1], c[C2]};
+            const std::pair<int, int> next{electrodeAt(at, c[C1]).id, electrodeAt(at, c[C2]).id};
+            const auto [found, added] = injectionOf.emplace(next, injections.size());
+            if (added)
+                injections.emplace_back();
+            std::vector<Run>& runs = injections[found->second];
+            if (next == tx && !runs.empty() && runs.back().configs == &configs
+                && runs.back().end == k)
+                ++runs.back().end;
+            else
+                runs.push_back({&configs, &at, k, k + 1});
+            tx = next;
+            current = &runs;
         }
     }
     counts.injections = injections.size();
-    for (const std::vector<RxPair>& rxpairs : injections)
+    std::vector<RxPair> rxpairs;
+    for (const std::vector<Run>& runs : injections) {
+        rxpairs.clear();
+        for (const Run& run : runs)
+            for (std::size_t k = run.begin; k < run.end; ++k) {
+                const Configuration& c = (*run.configs)[k];
+                rxpairs.push_back({electrodeAt(*run.electrodes, c[P1]).switchAddress,
+                                   electrodeAt(*run.electrodes, c[P2]).switchAddress});
+            }
         counts.injections += extraInjections(channeltype, rxpairs, table);
+    }
     return counts;
 }
 

@@ -203,6 +203,18 @@ TEST(RecountRules, DesignViewCountsEveryViewWithTheSwitchAddresses)
     EXPECT_EQ(data.statistics.currentinjectionstats, "3");
     EXPECT_EQ(data.statistics.datapointstats, "6");
     EXPECT_EQ(data.statistics.averagetxrx, "2.0");
+
+    // An injection whose points come in two runs, another injection between them, is one
+    // injection with all its Rx pairs: on four channels its 5 + 4 pairs need two more, where
+    // each run alone would need one.
+    view.spearconfigs.push_back({positionOf(1), positionOf(3), positionOf(2), positionOf(4)});
+    for (int address = 1; address <= 4; ++address)
+        view.spearconfigs.push_back(
+            {positionOf(10), positionOf(address), positionOf(address % 4 + 1), positionOf(11)});
+    data.channeltype = 4;
+    qv::writemasterstats(data, view);
+    EXPECT_EQ(data.statistics.currentinjectionstats, "5") << "(10, 11) + 2, (1, 4), the hole";
+    EXPECT_EQ(data.statistics.datapointstats, "11");
 }
 
 // --- Channel order tables of the application -----------------------------------------------------
