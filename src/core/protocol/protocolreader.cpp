@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "common/numbertext.h"
@@ -573,14 +574,38 @@ struct ParserDeleter {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 
+// Passes reports on with the work done rising at every report: the count of the tags, before
+// the text is read, reports nothing done yet.
+class RisingPoll final : public WorkPoll {
+public:
+    explicit RisingPoll(WorkPoll* poll) : poll_(poll) {}
+    bool poll(std::size_t done, std::size_t total) override
+    {
+        last_ = std::max(done, last_ + 1);
+        return poll_->poll(last_, total);
+    }
+
+private:
+    WorkPoll* poll_;
+    std::size_t last_ = 0;
+};
+
 // An upper bound of the Measures, for the reservation: every Measure starts with this text.
-std::size_t countMeasureTags(std::string_view text)
+// Counted a few megabytes at a time, `poll` asked in between; nothing when it stops the count.
+std::optional<std::size_t> countMeasureTags(std::string_view text, WorkPoll* poll)
 {
     static constexpr std::string_view tag = "<Measure";
+    constexpr std::size_t stretch = std::size_t{4} << 20;
     std::size_t count = 0;
-    for (std::size_t at = text.find(tag); at != std::string_view::npos;
-         at = text.find(tag, at + tag.size()))
-        ++count;
+    for (std::size_t from = 0; from < text.size(); from += stretch) {
+        // The tags that start in this stretch.
+        const std::string_view window = text.substr(from, stretch + tag.size() - 1);
+        for (std::size_t at = window.find(tag); at != std::string_view::npos && at < stretch;
+             at = window.find(tag, at + tag.size()))
+            ++count;
+        if (poll && poll->poll(0, text.size()))
+            return std::nullopt;
+    }
     return count;
 }
 
@@ -599,7 +624,17 @@ Outcome readOnce(std::string_view text,
     std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(forcedEncoding));
     if (!parser)
         return Outcome::NotWellFormed;
-    ProtocolBuilder builder(spreadid, linksOnly ? 0 : countMeasureTags(text), linksOnly);
+    std::optional<RisingPoll> rising;
+    if (poll)
+        poll = &rising.emplace(poll);
+    std::size_t measures = 0;
+    if (!linksOnly) {
+        const std::optional<std::size_t> counted = countMeasureTags(text, poll);
+        if (!counted)
+            return Outcome::Stopped;
+        measures = *counted;
+    }
+    ProtocolBuilder builder(spreadid, measures, linksOnly);
     builder.parser = parser.get();
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), &ProtocolBuilder::start, &ProtocolBuilder::end);
