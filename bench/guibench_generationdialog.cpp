@@ -80,12 +80,13 @@ struct AllCombinationsDialog {
         benchwindow::paint(frame());
     }
     ViewFrame* frame() { return shown.visual()->currentFrame(); }
-    // After a Show the button waits for a change: the box is cleared and ticked again.
-    void rearm()
+    // After a Show the button waits for a change: the box is changed and set again, ticked or
+    // not as the next Show wants.
+    void rearm(bool limitBlocks = true)
     {
         auto* blocks = dialog->findChild<QCheckBox*>(QStringLiteral("limitBlocks"));
-        blocks->setChecked(false);
-        blocks->setChecked(true);
+        blocks->setChecked(!limitBlocks);
+        blocks->setChecked(limitBlocks);
         benchwindow::paint(frame());
     }
 
@@ -130,14 +131,17 @@ private:
     double last_ = 0.0;
 };
 
-void BM_ShowAllCombinations64BlocksWindow(benchmark::State& state)
+// Argument 1: with "Limit data points in pseudosection blocks", 0: without (1.5 million points).
+void BM_ShowAllCombinations64Window(benchmark::State& state)
 {
     AllCombinationsDialog& w = allCombinations();
+    const bool limitBlocks = state.range(0) != 0;
+    state.SetLabel(limitBlocks ? "blocks" : "no blocks");
     EventRounds events;
     double coldMs = -1.0;
     for (auto _ : state) {
         state.PauseTiming();
-        w.rearm();
+        w.rearm(limitBlocks);
         state.ResumeTiming();
         const double start = threadCpuMs();
         events.start();
@@ -154,7 +158,11 @@ void BM_ShowAllCombinations64BlocksWindow(benchmark::State& state)
     state.counters["event_rounds"] = static_cast<double>(events.rounds);
     state.counters["longest_unserved_ms"] = events.longestMs;
 }
-BENCHMARK(BM_ShowAllCombinations64BlocksWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShowAllCombinations64Window)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Stop pressed at the n-th round of events of a Show (n = 1, 3, 9, 27: the generation, the
 // sort, the walk and the blocks on this machine): the processor and wall time from the press to

@@ -243,9 +243,10 @@ private Q_SLOTS:
     }
 
     // Stop pressed in the 1st, 2nd, 3rd, ... round of events a Show serves, until a Show ends
-    // before its round, so that the presses fall in every part of the work that lasts a round:
-    // each Show pressed ends at the next check of the stop, before the window serves another
-    // round, and shows nothing; the Show after them shows its points.
+    // before its round or has its selection and draws it (Stop greyed), so that the presses fall
+    // in every part of the work that lasts a round: each Show pressed ends at the next check of
+    // the stop, before the window serves another round, and shows nothing; the last Show shows
+    // its points.
     void stopIsSeenBeforeTheNextRoundWhereverTheShowIs()
     {
         Design design(40);
@@ -255,16 +256,19 @@ private Q_SLOTS:
         int pressedRuns = 0;
         for (int pressAt = 1;; ++pressAt) {
             int served = 0;
+            bool stoppable = false;
             QTimer rounds;
             rounds.setInterval(0);
             connect(&rounds, &QTimer::timeout, dialog, [&] {
-                if (++served == pressAt)
-                    QTest::mouseClick(dialog->stopButton(), Qt::LeftButton);
+                if (++served != pressAt)
+                    return;
+                stoppable = dialog->stopButton()->isEnabled();
+                QTest::mouseClick(dialog->stopButton(), Qt::LeftButton);
             });
             rounds.start();
             QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
             rounds.stop();
-            if (served < pressAt)
+            if (served < pressAt || !stoppable)
                 break;
             ++pressedRuns;
             QCOMPARE(served, pressAt);

@@ -41,11 +41,16 @@ GenerationCommit commitGeneration(VisualModel& view,
     return commit;
 }
 
-std::vector<Configuration> selectionToAdd(const VisualModel& view,
-                                          const RestrictionRequest& request,
-                                          std::vector<Configuration> selection)
+std::optional<std::vector<Configuration>> selectionToAdd(const VisualModel& view,
+                                                         const RestrictionRequest& request,
+                                                         std::vector<Configuration> selection,
+                                                         Progress* progress)
 {
-    return view.additionsOf(std::move(selection), !request.existingTxOnly).configurations;
+    VisualModel::Additions additions =
+        view.additionsOf(std::move(selection), !request.existingTxOnly, progress);
+    if (additions.stopped)
+        return std::nullopt;
+    return std::move(additions.configurations);
 }
 
 std::size_t reciprocalsOfCommit(const VisualModel& view,

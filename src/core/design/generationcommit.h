@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "design/restrictedselection.h"
@@ -35,10 +36,11 @@ GenerationCommit commitGeneration(VisualModel& view,
                                   bool withReciprocals);
 
 // The configurations of the selection that "Apply" adds to the current view: what "Show"
-// shows and counts.
-std::vector<Configuration> selectionToAdd(const VisualModel& view,
-                                          const RestrictionRequest& request,
-                                          std::vector<Configuration> selection);
+// shows and counts. Nothing when `progress` (three steps per configuration) asks to stop.
+std::optional<std::vector<Configuration>> selectionToAdd(const VisualModel& view,
+                                                         const RestrictionRequest& request,
+                                                         std::vector<Configuration> selection,
+                                                         Progress* progress = nullptr);
 
 // How many reciprocals "Apply" would add for the selection, found on copies of the view and the
 // channels, which stay as they are.

@@ -226,14 +226,29 @@ RestrictionResult Selector::run()
     // The configurations are copied out after the factors went: with every candidate accepted,
     // the candidates, the list and its copy at once would be the memory peak of the selection (an
     // index fits 32 bits: four thousand million candidates would not fit in memory).
-    std::vector<std::uint32_t> indices(accepted->size());
-    std::transform(accepted->begin(), accepted->end(), indices.begin(),
-                   [](const Keyed& keyed) { return static_cast<std::uint32_t>(keyed.index); });
+    // Fresh memory is slow to take up: the window is served and Stop looked at between slices.
+    constexpr std::size_t slice = 4096;
+    const auto servedAndStopped = [this](std::size_t k) {
+        if (k % slice != 0)
+            return false;
+        advance(progress_, 0);
+        return stopRequested(progress_);
+    };
+    std::vector<std::uint32_t> indices;
+    indices.reserve(accepted->size());
+    for (std::size_t k = 0; k < accepted->size(); ++k) {
+        if (servedAndStopped(k))
+            return stopped;
+        indices.push_back(static_cast<std::uint32_t>((*accepted)[k].index));
+    }
     accepted.reset();
     std::vector<Configuration> selection;
     selection.reserve(indices.size());
-    for (std::uint32_t index : indices)
-        selection.push_back(view_.databuild[index]);
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        if (servedAndStopped(k))
+            return stopped;
+        selection.push_back(view_.databuild[indices[k]]);
+    }
     return {std::move(selection), grid, false};
 }
 

@@ -107,18 +107,15 @@ DataBuildPicture drawdatabuild(VisualModel& model, const DataBuildRequest& reque
     ProgressThrottle progress(request.progress);
     const ViewAddress view = model.curshow;
 
-    if (request.updatetempcoords) {
-        model.computeearthcoords(true, pending);
-        for (std::size_t k = 0; k < pending.size(); ++k)
-            progress.step();
-    }
+    // The places of the pending points, once: asked for both ways they come out the same.
+    if (request.updatetempcoords || request.drawpoints)
+        model.computeearthcoords(true, pending, request.progress);
     const Bounds before = model.boundsOf(view);
-    if (request.drawpoints)
-        model.computeearthcoords(true, pending);
     model.computebounds();
     if (request.drawpoints) {
         FactorRangeRequest factors;
         factors.databuild = &pending;
+        factors.progress = request.progress;
         model.computegeomfactors(factors);
     }
 
@@ -133,6 +130,7 @@ DataBuildPicture drawdatabuild(VisualModel& model, const DataBuildRequest& reque
             // list was given; the pending points take their colours from the full list.
             FactorRangeRequest factors;
             factors.databuild = &pending;
+            factors.progress = request.progress;
             model.computegeomfactors(factors);
         }
     }
@@ -147,14 +145,15 @@ DataBuildPicture drawdatabuild(VisualModel& model, const DataBuildRequest& reque
     const FactorColours colours(model);
     PointLayer& temporary = picture.temporary;
     temporary.tag = "tempdata";
-    temporary.resize(model.tempcoord.size());
+    temporary.reserve(model.tempcoord.size());
     for (std::size_t k = 0; k < model.tempcoord.size(); ++k) {
-        temporary.from[k] = mapping.centre(model.tempcoord[k]);
-        temporary.factorColour[k] = colours.colourOf(stored + k);
-        temporary.look[k] = PointLook::Temporary;
-        temporary.drawn[k] = 1;
+        temporary.from.push_back(mapping.centre(model.tempcoord[k]));
+        temporary.factorColour.push_back(colours.colourOf(stored + k));
+        temporary.look.push_back(PointLook::Temporary);
+        temporary.drawn.push_back(1);
+        progress.step();
     }
-    temporary.buildIndex();
+    temporary.buildIndex(&progress);
     return picture;
 }
 

@@ -450,11 +450,14 @@ bool VisualModel::computeStoredEarthCoords(WorkPoll* poll,
     return true;
 }
 
-void VisualModel::computeearthcoords(bool onlytemp, std::vector<Configuration>& pending)
+void VisualModel::computeearthcoords(bool onlytemp,
+                                     std::vector<Configuration>& pending,
+                                     Progress* progress)
 {
     if (!onlytemp)
         computeStoredEarthCoords(nullptr, 0, 0);
     const bool pairView = curshow.kind == ViewKind::BoreholePair;
+    ProgressThrottle steps(progress);
     tempcoord.clear();
     tempcoord.reserve(pending.size());
     for (Configuration& configuration : pending) {
@@ -464,6 +467,7 @@ void VisualModel::computeearthcoords(bool onlytemp, std::vector<Configuration>& 
             const double lateral = getlateral(configuration);
             tempcoord.push_back({lateral, depths_.depth(configuration, &linecomputations)});
         }
+        steps.step();
     }
 }
 
@@ -512,8 +516,10 @@ void VisualModel::computegeomfactors(const FactorRangeRequest& request)
             geomfactors.push_back(geometricfactor(configuration));
             steps.step();
         }
-        for (Configuration& configuration : pending)
+        for (Configuration& configuration : pending) {
             geomfactors.push_back(geometricfactor(configuration));
+            steps.step();
+        }
         const auto [smallest, largest] =
             std::minmax_element(geomfactors.begin(), geomfactors.end());
         minfactor = *smallest;
@@ -581,15 +587,28 @@ bool VisualModel::generate(std::string_view arrayName,
 }
 
 VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pending,
-                                                bool deleteoverlaps) const
+                                                bool deleteoverlaps,
+                                                Progress* progress) const
 {
     const std::vector<Configuration>& stored = configsOf(curshow);
     const std::vector<EarthCoordinate>& earth = earthOf(curshow);
+    ProgressThrottle steps(progress);
+    // Asked every few thousand configurations whether the caller wants to stop.
+    std::size_t counted = 0;
+    const auto stepAndStop = [&] {
+        steps.step();
+        return progress && (++counted & 0xfffU) == 0 && progress->stopRequested();
+    };
+    Additions stoppedEarly;
+    stoppedEarly.stopped = true;
 
     // Stored configurations are in normal form; comparing the pending ones in normal form too
     // keeps a mirrored pole configuration from being added a second time.
-    for (Configuration& configuration : pending)
+    for (Configuration& configuration : pending) {
         bringToNormalForm(configuration);
+        if (stepAndStop())
+            return stoppedEarly;
+    }
     if (!stored.empty()) {
         const auto storedAt = [&stored](std::size_t i) -> const Configuration& {
             return stored[i];
@@ -614,6 +633,8 @@ VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pendi
                 const double lateral = getlateral(configuration);
                 coordinates.push_back({lateral, evaluator.depth(configuration)});
             }
+            if (stepAndStop())
+                return stoppedEarly;
         }
     }
 
@@ -635,6 +656,8 @@ VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pendi
         taken.insert(i);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (stepAndStop())
+            return stoppedEarly;
         coordinates[kept] = coordinates[i];
         if (!taken.insert(present + kept))
             continue;

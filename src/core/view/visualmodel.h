@@ -144,7 +144,9 @@ public:
     // the depths known, from a model built for the same spread (`buildFromDataset`).
     void takeViewsOf(VisualModel&& built);
     void computeearthcoords(bool onlytemp = false);
-    void computeearthcoords(bool onlytemp, std::vector<Configuration>& pending);
+    void computeearthcoords(bool onlytemp,
+                            std::vector<Configuration>& pending,
+                            Progress* progress = nullptr);
     void computegeomfactors(const FactorRangeRequest& request = {});
     void computebounds(std::optional<ViewAddress> show = std::nullopt);
     double getlateral(Configuration& configuration) const;
@@ -161,12 +163,17 @@ public:
                   Progress* progress = nullptr);
     // The configurations of `pending` that adding them to the current view adds, in normal form
     // and with their earth coordinates: those the view lacks and, with `deleteoverlaps`, of
-    // those at the same earth coordinates as a stored or an earlier one, only the first.
+    // those at the same earth coordinates as a stored or an earlier one, only the first. Each
+    // pending configuration is reported to `progress` three times (normal form, place,
+    // overlap); when it asks to stop, nothing is returned and `stopped` is set.
     struct Additions {
         std::vector<Configuration> configurations;
         std::vector<EarthCoordinate> coordinates;
+        bool stopped = false;
     };
-    Additions additionsOf(std::vector<Configuration> pending, bool deleteoverlaps) const;
+    Additions additionsOf(std::vector<Configuration> pending,
+                          bool deleteoverlaps,
+                          Progress* progress = nullptr) const;
     // `adddatabuildtoearth`: adds the pending configurations that the view lacks
     // (`additionsOf`), keeps the array code, and recomputes factors and bounds. Returns whether
     // anything was added.

@@ -1,5 +1,8 @@
 #include "view/generationdialog.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,8 +16,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "app/guidata.h"
 #include "design/generationcommit.h"
 #include "design/restrictedselection.h"
@@ -27,6 +28,17 @@
 #include "view/visualmodel.h"
 
 namespace {
+
+// Serves the window and answers Stop for a piece of work the bar does not count.
+class ServingOnly final : public qv::Progress {
+public:
+    explicit ServingOnly(qv::Progress& outer) : outer_(outer) {}
+    void advance(int) override { outer_.advance(0); }
+    bool stopRequested() override { return outer_.stopRequested(); }
+
+private:
+    qv::Progress& outer_;
+};
 
 QString text(const std::string& value)
 {
@@ -394,10 +406,21 @@ void GenerationDialog::showrestricted()
             finish(false);
         return;
     }
-    // Shown and counted is what "Apply" adds.
-    const std::vector<qv::Configuration> selection =
-        qv::selectionToAdd(view_, model_.request(), std::move(result.selection));
-    model_.setShownSelection(selection);
+    // Shown and counted is what "Apply" adds: placing a large selection takes a moment too, the
+    // window served and Stop answered meanwhile, the bar standing at its end.
+    ServingOnly serving(*progress_);
+    std::optional<std::vector<qv::Configuration>> toAdd =
+        qv::selectionToAdd(view_, model_.request(), std::move(result.selection), &serving);
+    if (!toAdd || progress_->stopRequested()) {
+        if (closing_)
+            finish(false);
+        return;
+    }
+    // The rest draws what is shown, which a Stop could no longer take back.
+    model_.disableStop();
+    refresh();
+    model_.setShownSelection(std::move(*toAdd));
+    const std::vector<qv::Configuration>& selection = *model_.shownSelection();
     if (model_.addReciprocals()) {
         const qv::RestrictionRequest request = model_.request();
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -6,11 +6,11 @@
 #include "app/guidata.h"
 #include "canvas/displaylistscene.h"
 #include "view/axes.h"
+#include "view/electrodedistancepanel.h"
 #include "view/electrodestrips.h"
 #include "view/eventpump.h"
 #include "view/factorcolour.h"
 #include "view/optionframe.h"
-#include "view/electrodedistancepanel.h"
 #include "view/pointdrawing.h"
 #include "view/pointlayeritem.h"
 #include "view/viewcanvas.h"
@@ -103,8 +103,7 @@ void Visual::drawaxes(const qv::ViewAddress& view)
     switch (view.kind) {
         case qv::ViewKind::Surface:
             frame->depthAxis()->showList(qv::drawdepthaxis(model_, area()));
-            frame->axes()[0]->showList(
-                qv::drawsinglespears(model_, master_.spread, area()).axis);
+            frame->axes()[0]->showList(qv::drawsinglespears(model_, master_.spread, area()).axis);
             break;
         case qv::ViewKind::Borehole:
             frame->axes()[0]->showList(
@@ -145,12 +144,12 @@ void Visual::drawPending(const PendingDrawing& how)
     request.progress = &pump;
     qv::DataBuildPicture picture = qv::drawdatabuild(model_, request);
     if (picture.points)
-        frame->points()->setLayer(std::move(*picture.points), sizeOf(frame->mainCanvas()));
+        frame->points()->setLayer(std::move(*picture.points), sizeOf(frame->mainCanvas()), &pump);
     if (frame->depthAxis())
         frame->depthAxis()->showList(qv::drawdepthaxis(model_, area()));
     if (picture.grayout)
         frame->points()->setAllLooks(qv::PointLook::Blackened);
-    frame->pending()->setLayer(std::move(picture.temporary), sizeOf(frame->mainCanvas()));
+    frame->pending()->setLayer(std::move(picture.temporary), sizeOf(frame->mainCanvas()), &pump);
     showFactorRange();
 }
 

@@ -357,3 +357,26 @@ TEST(Selection, AStopAtAnyStepGivesNothing)
 }
 
 }  // namespace
+
+// What "Show" shows of a large selection is placed with the window served: asked to stop it
+// gives nothing, otherwise exactly what placing it unasked gives.
+TEST(Selection, PlacingALargeSelectionStopsWhenAskedAndOtherwiseChangesNothing)
+{
+    DesignView design(qvtest::addressedLine(16, 2));
+    const RestrictionRequest request = wide("All Combinations");
+    const RestrictionResult result = select(design, request);
+    ASSERT_FALSE(result.stopped);
+    ASSERT_GT(result.selection.size(), 3u * 4096u) << "stop is looked at every 4096 steps";
+
+    const auto unasked = qv::selectionToAdd(design.view, request, result.selection);
+    ASSERT_TRUE(unasked);
+    qvtest::RecordingProgress going;
+    const auto asked = qv::selectionToAdd(design.view, request, result.selection, &going);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(*asked, *unasked);
+    EXPECT_GE(going.questions, 3);
+    for (const long long at : {1LL, going.questions}) {
+        qvtest::RecordingProgress stopping(at);
+        EXPECT_FALSE(qv::selectionToAdd(design.view, request, result.selection, &stopping)) << at;
+    }
+}
