@@ -94,12 +94,13 @@ std::size_t ProtocolState::memorySize() const
     return size;
 }
 
-ProtocolState captureProtocolState(const GUIdata& app, const VisualModel* view)
+namespace {
+
+// Everything of the state but the dataset's lists, the channels and the view.
+ProtocolState smallParts(const GUIdata& app)
 {
     ProtocolState state;
     state.spread = app.spread;
-    state.lists = DatasetLists::of(app);
-    state.channels = app.channelassignment;
     state.protocolname = app.protocolname;
     state.protocoldescription = app.protocoldescription;
     state.spreadfilenames = app.spreadfilenames;
@@ -111,8 +112,37 @@ ProtocolState captureProtocolState(const GUIdata& app, const VisualModel* view)
     state.protocolviewexists = app.protocolviewexists;
     state.optimizetabshown = app.optimizetabshown;
     state.protocolchanged = app.protocolchanged;
+    return state;
+}
+
+}  // namespace
+
+ProtocolState captureProtocolState(const GUIdata& app, const VisualModel* view)
+{
+    ProtocolState state = smallParts(app);
+    state.lists = DatasetLists::of(app);
+    state.channels = app.channelassignment;
     if (view)
         state.view = std::make_shared<VisualModel>(*view);
+    return state;
+}
+
+ProtocolState takeProtocolStateForReset(GUIdata& app)
+{
+    ProtocolState state = smallParts(app);
+    // What "Reset Protocol" empties is taken as it is; what it keeps is copied.
+    state.lists.dataset = std::exchange(app.dataset, Dataset{});
+    if (app.newprotocolenabled) {
+        state.lists.datastart = std::exchange(app.datastart, Dataset{});
+        state.lists.dataend = std::exchange(app.dataend, Dataset{});
+    } else {
+        state.lists.datastart = app.datastart;
+        state.lists.dataend = app.dataend;
+    }
+    state.lists.nostardata = app.nostardata;
+    state.lists.downset = app.downset;
+    state.lists.downstarset = app.downstarset;
+    state.channels = std::exchange(app.channelassignment, ChannelAssignment{});
     return state;
 }
 

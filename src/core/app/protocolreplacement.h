@@ -38,6 +38,10 @@ struct ProtocolState {
 
 // A copy of the state as it is now, with a copy of the design view's model when there is one.
 ProtocolState captureProtocolState(const GUIdata& app, const VisualModel* view);
+// The same state without a view, for "Reset Protocol" (`protocolreset`) to follow at once: what
+// the reset empties (the dataset, the channels, and the start and end part when a new protocol
+// can be made) is moved out of the state rather than copied.
+ProtocolState takeProtocolStateForReset(GUIdata& app);
 
 // The operation of an action that replaced the protocol as a whole ("Open Protocol File",
 // "Append Protocol File", "Make Protocol From Scratch", "Reset Protocol", "Import

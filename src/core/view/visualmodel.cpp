@@ -399,6 +399,9 @@ void VisualModel::takeViewsOf(VisualModel&& built)
     boreboreearthcoords = std::move(built.boreboreearthcoords);
     boreborebounds = std::move(built.boreborebounds);
     depths_ = std::move(built.depths_);
+    // Only the room of the factors: they are computed again for the view shown.
+    geomfactors = std::move(built.geomfactors);
+    geomfactors.clear();
 }
 
 // --- Earth coordinates, factors, bounds ---------------------------------------------------------

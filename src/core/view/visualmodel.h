@@ -141,7 +141,8 @@ public:
     // model is then to be dropped.
     bool buildFromDataset(const Spread& spread, const Dataset& dataset, WorkPoll* poll = nullptr);
     // Takes the electrode lists, configurations, earth coordinates and bounds of every view, and
-    // the depths known, from a model built for the same spread (`buildFromDataset`).
+    // the depths known, from a model built for the same spread (`buildFromDataset`); the factors
+    // are to be computed again.
     void takeViewsOf(VisualModel&& built);
     void computeearthcoords(bool onlytemp = false);
     void computeearthcoords(bool onlytemp,

@@ -373,7 +373,7 @@ bool MainWindow::protocolreset()
 {
     if (!offerToSaveProtocol())
         return false;
-    qv::ProtocolState before = qv::captureProtocolState(model_, nullptr);
+    qv::ProtocolState before = qv::takeProtocolStateForReset(model_);
     if (model_.protocolreset())
         before.view = removeProtocolViewKeepingModel();
     else if (const qv::VisualModel* kept = protocolViewModel())

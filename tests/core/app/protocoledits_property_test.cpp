@@ -347,7 +347,7 @@ private:
     std::optional<std::string> reset()
     {
         qv::GUIdata& app = program_.app;
-        qv::ProtocolState before = qv::captureProtocolState(app, nullptr);
+        qv::ProtocolState before = qv::takeProtocolStateForReset(app);
         if (app.protocolreset()) {
             before.view = std::make_shared<qv::VisualModel>(std::move(*program_.view));
             program_.view.reset();
