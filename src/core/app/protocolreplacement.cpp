@@ -130,18 +130,14 @@ ProtocolState captureProtocolState(const GUIdata& app, const VisualModel* view)
 ProtocolState takeProtocolStateForReset(GUIdata& app)
 {
     ProtocolState state = smallParts(app);
-    // What "Reset Protocol" empties is taken as it is; what it keeps is copied.
+    // The reset empties the dataset and the channels, and the lists made again from the empty
+    // dataset follow it: all of them are taken as they are.
     state.lists.dataset = std::exchange(app.dataset, Dataset{});
-    if (app.newprotocolenabled) {
-        state.lists.datastart = std::exchange(app.datastart, Dataset{});
-        state.lists.dataend = std::exchange(app.dataend, Dataset{});
-    } else {
-        state.lists.datastart = app.datastart;
-        state.lists.dataend = app.dataend;
-    }
-    state.lists.nostardata = app.nostardata;
-    state.lists.downset = app.downset;
-    state.lists.downstarset = app.downstarset;
+    state.lists.datastart = std::exchange(app.datastart, std::nullopt);
+    state.lists.dataend = std::exchange(app.dataend, std::nullopt);
+    state.lists.nostardata = std::exchange(app.nostardata, Dataset{});
+    state.lists.downset = std::exchange(app.downset, {});
+    state.lists.downstarset = std::exchange(app.downstarset, {});
     state.channels = std::exchange(app.channelassignment, ChannelAssignment{});
     return state;
 }

@@ -38,9 +38,9 @@ struct ProtocolState {
 
 // A copy of the state as it is now, with a copy of the design view's model when there is one.
 ProtocolState captureProtocolState(const GUIdata& app, const VisualModel* view);
-// The same state without a view, for "Reset Protocol" (`protocolreset`) to follow at once: what
-// the reset empties (the dataset, the channels, and the start and end part when a new protocol
-// can be made) is moved out of the state rather than copied.
+// The same state without a view, for "Reset Protocol" (`protocolreset`, then the lists made
+// again by `newdataset`) to follow at once: the dataset, its lists and the channels, which these
+// empty or make anew, are moved out of the application rather than copied.
 ProtocolState takeProtocolStateForReset(GUIdata& app);
 
 // The operation of an action that replaced the protocol as a whole ("Open Protocol File",

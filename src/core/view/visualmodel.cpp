@@ -433,7 +433,8 @@ bool VisualModel::computeStoredEarthCoords(WorkPoll* poll,
                                            std::size_t pollDone,
                                            std::size_t pollTotal)
 {
-    constexpr std::size_t slice = 4096;
+    // Depths of shapes not met before take a while: the poll is asked often enough for them.
+    constexpr std::size_t slice = 512;
     const bool pairView = curshow.kind == ViewKind::BoreholePair;
     std::vector<Configuration>& configs = configsOf(curshow);
     std::vector<EarthCoordinate>& earth = earthOf(curshow);

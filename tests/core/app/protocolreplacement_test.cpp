@@ -1,6 +1,6 @@
-// The state held for taking back "Reset Protocol" is the state as it was, whether what the reset
-// empties is copied or moved out of the application, and the application after the reset is
-// the same either way.
+// The state held for taking back "Reset Protocol" is the state as it was, whether the lists and
+// channels are copied or moved out of the application, and the application after the reset and
+// its lists made again is the same either way.
 #include <gtest/gtest.h>
 
 #include "app/guidata.h"
@@ -20,8 +20,8 @@ GUIdata withProtocol(bool newProtocolEnabled)
     app.makenewprotocol();
     app.protocolviewcreated();
     app.protocolname = "P";
-    app.dataset = Dataset{DatasetEntry{{1, 4}, {2, 3}, {{2, 3}}},
-                          DatasetEntry{{2, 5}, {3, 4}, {{3, 4}}}};
+    app.dataset =
+        Dataset{DatasetEntry{{1, 4}, {2, 3}, {{2, 3}}}, DatasetEntry{{2, 5}, {3, 4}, {{3, 4}}}};
     qv::newdataset(app);
     app.channelassignment.assign({1, 4}, 12, {{{2, 3}, 5}});
     app.newprotocolenabled = newProtocolEnabled;
@@ -42,6 +42,8 @@ TEST(ResetProtocolState, TakenEqualsCapturedAndLeavesTheSameReset)
         EXPECT_FALSE(captured.lists.dataset->empty());
 
         EXPECT_EQ(taken.protocolreset(), copied.protocolreset());
+        qv::newdataset(taken);
+        qv::newdataset(copied);
         EXPECT_EQ(qv::DatasetLists::of(taken), qv::DatasetLists::of(copied));
         EXPECT_EQ(taken.channelassignment, copied.channelassignment);
     }
