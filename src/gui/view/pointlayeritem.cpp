@@ -120,22 +120,32 @@ bool PointLayerItem::coveredByLater(std::size_t n)
 {
     if (!ownersValid_)
         return true;
-    const SpriteRuns& runs = slotRuns_[slotOf(n)];
-    const QPoint corner = spriteCorner(n);
     const int width = picture_.width();
-    const int height = picture_.height();
-    for (const SpriteRuns::Run& run : runs.runs) {
-        const int row = corner.y() + run.row;
-        if (row < 0 || row >= height)
-            continue;
-        const int left = std::max(corner.x() + run.left, 0);
-        const int right = std::min(corner.x() + run.left + run.length, width);
-        const std::uint32_t* owned = owners_.data() + static_cast<std::size_t>(row) * width;
-        for (int x = left; x < right; ++x)
-            if (owned[x] != noOwner && owned[x] > n)
-                return true;
-    }
-    return false;
+    bool covered = false;
+    forEachPlacedRun(slotRuns_[slotOf(n)], spriteCorner(n), picture_.size(),
+                     [&](const SpriteRuns::Run&, int row, int left, int right) {
+                         const std::uint32_t* owned =
+                             owners_.data() + static_cast<std::size_t>(row) * width;
+                         for (int x = left; x < right && !covered; ++x)
+                             covered = owned[x] != noOwner && owned[x] > n;
+                     });
+    return covered;
+}
+
+void PointLayerItem::copySpan(const QImage& sprite,
+                              QPoint corner,
+                              const SpriteRuns::Run& run,
+                              int row,
+                              int from,
+                              int to,
+                              std::uint32_t owner)
+{
+    const auto* source =
+        reinterpret_cast<const QRgb*>(sprite.constScanLine(run.row)) + (from - corner.x());
+    const std::size_t start = static_cast<std::size_t>(row) * picture_.width() + from;
+    std::copy(source, source + (to - from), pixels_ + start);
+    std::fill(owners_.begin() + static_cast<std::ptrdiff_t>(start),
+              owners_.begin() + static_cast<std::ptrdiff_t>(start + (to - from)), owner);
 }
 
 void PointLayerItem::clear()
@@ -223,31 +233,31 @@ bool PointLayerItem::recolour(const std::vector<std::size_t>& changed,
         if (!old.binary || !now.binary || old.runs != now.runs)
             return false;
     }
-    QRgb* pixels = reinterpret_cast<QRgb*>(picture_.bits());
+    pixels_ = reinterpret_cast<QRgb*>(picture_.bits());
     const int width = picture_.width();
     QRect area;
     for (const std::size_t n : changed) {
         if (!layer_.drawn[n])
             continue;
         const auto owner = static_cast<std::uint32_t>(n);
-        // Only the pixels where the point shows: points drawn after it keep theirs.
-        const auto whereShown = [&](int left, int right, int row, const auto& copy) {
-            const std::uint32_t* owned = owners_.data() + static_cast<std::size_t>(row) * width;
-            for (int from = left; from < right;) {
-                while (from < right && owned[from] != owner)
-                    ++from;
-                int to = from;
-                while (to < right && owned[to] == owner)
-                    ++to;
-                if (from < to)
-                    copy(from, to);
-                from = to;
-            }
-        };
         const QImage& image = slotSprites_[slotOf(n)];
         const QPoint corner = spriteCorner(n);
-        copyRuns(slotRuns_[slotOf(n)], image, corner.x(), corner.y(), pixels, width,
-                 picture_.height(), owners_.data(), owner, whereShown);
+        // Only the pixels where the point shows: points drawn after it keep theirs.
+        forEachPlacedRun(slotRuns_[slotOf(n)], corner, picture_.size(),
+                         [&](const SpriteRuns::Run& run, int row, int left, int right) {
+                             const std::uint32_t* owned =
+                                 owners_.data() + static_cast<std::size_t>(row) * width;
+                             for (int from = left; from < right;) {
+                                 while (from < right && owned[from] != owner)
+                                     ++from;
+                                 int to = from;
+                                 while (to < right && owned[to] == owner)
+                                     ++to;
+                                 if (from < to)
+                                     copySpan(image, corner, run, row, from, to, owner);
+                                 from = to;
+                             }
+                         });
         area |= QRect(corner, image.size());
     }
     if (!area.isEmpty())
@@ -503,23 +513,24 @@ void PointLayerItem::drawPoint(QPainter& painter, std::size_t n, bool dirtyOnly)
         painter.drawImage(corner, image);
         return;
     }
-    const auto whole = [](int left, int right, int, const auto& copy) { copy(left, right); };
-    const auto inDirtyCells = [&](int left, int right, int row, const auto& copy) {
-        const std::size_t base = static_cast<std::size_t>(row / cellSize) * columns_;
-        for (int from = left; from < right;) {
-            const int column = from / cellSize;
-            const int to = std::min(right, (column + 1) * cellSize);
-            if (cellDirty_[base + column])
-                copy(from, to);
-            from = to;
-        }
-    };
-    if (dirtyOnly)
-        copyRuns(runs, image, corner.x(), corner.y(), pixels_, picture_.width(), picture_.height(),
-                 owners_.data(), static_cast<std::uint32_t>(n), inDirtyCells);
-    else
-        copyRuns(runs, image, corner.x(), corner.y(), pixels_, picture_.width(), picture_.height(),
-                 owners_.data(), static_cast<std::uint32_t>(n), whole);
+    const auto owner = static_cast<std::uint32_t>(n);
+    forEachPlacedRun(runs, corner, picture_.size(),
+                     [&](const SpriteRuns::Run& run, int row, int left, int right) {
+                         if (!dirtyOnly) {
+                             copySpan(image, corner, run, row, left, right, owner);
+                             return;
+                         }
+                         // Within the cells being repainted only.
+                         const std::size_t base =
+                             static_cast<std::size_t>(row / cellSize) * columns_;
+                         for (int from = left; from < right;) {
+                             const int column = from / cellSize;
+                             const int to = std::min(right, (column + 1) * cellSize);
+                             if (cellDirty_[base + column])
+                                 copySpan(image, corner, run, row, from, to, owner);
+                             from = to;
+                         }
+                     });
 }
 
 void PointLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -93,6 +93,15 @@ private:
     void forEachCellNear(std::size_t n, double reach, const Visit& visit) const;
     // Whether a later point shows where point n's sprite would paint (or that is not known).
     bool coveredByLater(std::size_t n);
+    // Copies the pixels [from, to) of `row` of the picture from the sprite run placed with its
+    // corner at `corner`, noting `owner` as the point they show.
+    void copySpan(const QImage& sprite,
+                  QPoint corner,
+                  const SpriteRuns::Run& run,
+                  int row,
+                  int from,
+                  int to,
+                  std::uint32_t owner);
 
     qv::PointLayer layer_;
     QSizeF canvas_;
