@@ -59,7 +59,7 @@ qv::Dataset randomProtocol(int count, std::uint32_t seed)
             entry = data[static_cast<std::size_t>(random() % data.size())];
             for (int& id : entry.tx)
                 id += 20;
-            for (qv::IdPair& pair : entry.rxpairs)
+            for (qv::IdPair& pair : entry.rxpairs.edit())
                 pair = {pair[0] + 20, pair[1] + 20};
             for (int& id : entry.rxset)
                 id += 20;

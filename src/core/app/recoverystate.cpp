@@ -31,7 +31,7 @@ RecoveryRoom recoveryRoom(const GUIdata& model, const VisualModel* view)
     if (datasetKept(model, view ? configurationCount(*view) : 0)) {
         if (model.dataset)
             for (const DatasetEntry& entry : *model.dataset)
-                room.entries.push_back({entry.rxset.size(), entry.rxpairs.size()});
+                room.entries.push_back(entry.rxset.size());
     } else {
         room.groups.push_back(view->spearconfigs.size());
         for (const std::vector<Configuration>& configs : view->borelogconfigs)
@@ -67,8 +67,7 @@ bool hasRoom(const RecoverySnapshot& snapshot, const RecoveryRoom& room)
         return false;
     for (std::size_t i = 0; i < room.entries.size(); ++i) {
         const DatasetEntry& entry = (*protocol.dataset)[i];
-        if (entry.rxset.capacity() < room.entries[i][0]
-            || entry.rxpairs.capacity() < room.entries[i][1])
+        if (entry.rxset.capacity() < room.entries[i])
             return false;
     }
     return true;
@@ -101,8 +100,7 @@ void makeRoom(RecoverySnapshot& snapshot, const RecoveryRoom& room)
     if (dataset.size() < room.entries.size())
         dataset.resize(room.entries.size());
     for (std::size_t i = 0; i < room.entries.size(); ++i) {
-        dataset[i].rxset.resize(std::max(dataset[i].rxset.size(), room.entries[i][0]));
-        dataset[i].rxpairs.resize(std::max(dataset[i].rxpairs.size(), room.entries[i][1]));
+        dataset[i].rxset.resize(std::max(dataset[i].rxset.size(), room.entries[i]));
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,11 +47,11 @@ struct RecoverySnapshot {
 };
 
 // The sizes of what a snapshot of the work copies: the points of each design view group when the
-// dataset is taken anew from them, the sizes of each dataset entry (its Rx electrodes and pairs)
-// when it is kept, the pairs of each injection with channels.
+// dataset is taken anew from them, the Rx electrodes of each dataset entry when it is kept (its Rx
+// pairs the snapshot shares with the dataset), the pairs of each injection with channels.
 struct RecoveryRoom {
     std::vector<std::size_t> groups;
-    std::vector<std::array<std::size_t, 2>> entries;
+    std::vector<std::size_t> entries;
     std::vector<std::size_t> channels;
 };
 RecoveryRoom recoveryRoom(const GUIdata& model, const VisualModel* view);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/sharedlist.h"
+
 namespace qv {
 
 using IdPair = std::array<int, 2>;  // two electrode ids; 0 is a remote electrode
@@ -17,11 +19,12 @@ inline IdPair ascendingPair(const IdPair& pair)
 
 // One current injection of the protocol: the Tx pair (C1, C2), the distinct Rx electrode ids in
 // order of first use, and the Rx pairs (P1, P2) in measuring order. The star marker is added
-// only by the split into start and end part of the gap optimisation.
+// only by the split into start and end part of the gap optimisation. Copies of an entry share
+// its Rx pairs until one of them changes them.
 struct DatasetEntry {
     IdPair tx{0, 0};
     std::vector<int> rxset;
-    std::vector<IdPair> rxpairs;
+    SharedList<IdPair> rxpairs;
     bool star = false;
     bool operator==(const DatasetEntry&) const = default;
 };

@@ -224,7 +224,7 @@ TEST(StarProperty, IndexedStarsEqualTheDefinition)
                 const int shift = segments(random) * segment;
                 for (int& e : entry.tx)
                     e = e == 0 ? 0 : e + shift;
-                for (qv::IdPair& pair : entry.rxpairs) {
+                for (qv::IdPair& pair : entry.rxpairs.edit()) {
                     for (int& e : pair)
                         e = e == 0 ? 0 : e + shift;
                     if (percent(random) < 20)
@@ -296,11 +296,11 @@ bool plainMoveentry(Dataset& start,
 TEST(TrialExchangeProperty, StepEqualsThePlainStepOnRandomProtocols)
 {
     const std::vector<OrderShape> shapes{
-        {2, 4, 2, false, 0},       // the smallest part that can exchange
-        {12, 6, 4, true, 0},       // conflicts everywhere: forced fallbacks
-        {40, 30, 6, true, 0},      // mixed gaps
-        {150, 60, 5, false, 0},    // windows far apart from each other and from the end
-        {90, 25, 3, true, -12},    // negative ids read from a file
+        {2, 4, 2, false, 0},            // the smallest part that can exchange
+        {12, 6, 4, true, 0},            // conflicts everywhere: forced fallbacks
+        {40, 30, 6, true, 0},           // mixed gaps
+        {150, 60, 5, false, 0},         // windows far apart from each other and from the end
+        {90, 25, 3, true, -12},         // negative ids read from a file
         {60, 40, 5, false, 900000000},  // ids too far apart for a table
     };
     std::mt19937 random(20251216u);
@@ -316,9 +316,9 @@ TEST(TrialExchangeProperty, StepEqualsThePlainStepOnRandomProtocols)
             const auto cut = static_cast<std::ptrdiff_t>(cutAt(random));
             Dataset start(order.begin(), order.begin() + cut);
             Dataset end(order.begin() + cut, order.end());
-            const qv::OrderPart part =
-                start.empty() || (!end.empty() && percent(random) < 50) ? qv::OrderPart::End
-                                                                         : qv::OrderPart::Start;
+            const qv::OrderPart part = start.empty() || (!end.empty() && percent(random) < 50)
+                                           ? qv::OrderPart::End
+                                           : qv::OrderPart::Start;
             const Dataset& entries = part == qv::OrderPart::Start ? start : end;
             std::uniform_int_distribution<std::size_t> position(0, entries.size() - 1);
             const std::size_t e = position(random);
@@ -335,10 +335,9 @@ TEST(TrialExchangeProperty, StepEqualsThePlainStepOnRandomProtocols)
 
             Dataset expectedStart = start;
             Dataset expectedEnd = end;
-            const bool expectedMoved = plainMoveentry(expectedStart, expectedEnd, part, e,
-                                                      reference, gapok, zeroqualok);
-            const bool moved =
-                qv::moveentry(start, end, part, e, reference, gapok, zeroqualok);
+            const bool expectedMoved =
+                plainMoveentry(expectedStart, expectedEnd, part, e, reference, gapok, zeroqualok);
+            const bool moved = qv::moveentry(start, end, part, e, reference, gapok, zeroqualok);
             ASSERT_EQ(moved, expectedMoved) << shape.entries << " round " << round;
             ASSERT_EQ(start, expectedStart) << shape.entries << " round " << round;
             ASSERT_EQ(end, expectedEnd) << shape.entries << " round " << round;

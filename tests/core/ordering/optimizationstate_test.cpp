@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/datasetlists.h"
 #include "app/guidata.h"
 #include "entrybuilder.h"
 #include "ordering/optimizationstate.h"
@@ -114,6 +115,31 @@ TEST(NewDataset, ASplitTakenEqualsTheSplitMade)
     EXPECT_EQ(taken.downstarset, made.downstarset);
     EXPECT_TRUE(
         (*taken.dataset)[0].star);  // S0, first of the start part, made one segment on by E0
+}
+
+// The dataset, its parts and its unstarred entries hold one copy of the Rx pairs of an entry, and
+// a change of the pairs of one list leaves the others.
+TEST(NewDataset, TheListsOfASplitShareTheRxPairsOfAnEntry)
+{
+    const Dataset data{E0, S0, S1, E1};
+    std::optional<qv::SplitDataset> split = qv::splitDataset(data, 19);
+    ASSERT_TRUE(split);
+    GUIdata made("unused-settings.ini");
+    made.spread.middlesep = 19;
+    made.dataset = data;
+    qv::newdataset(made);
+    EXPECT_TRUE((*made.dataset)[1].rxpairs.sharesWith((*made.datastart)[1].rxpairs));
+    EXPECT_TRUE(made.nostardata[0].rxpairs.sharesWith((*made.datastart)[1].rxpairs));
+    EXPECT_TRUE((*made.dataset)[3].rxpairs.sharesWith((*made.dataend)[1].rxpairs));
+    EXPECT_TRUE(split->dataset[1].rxpairs.sharesWith(split->datastart[1].rxpairs));
+    EXPECT_TRUE(split->nostardata[0].rxpairs.sharesWith(split->datastart[1].rxpairs));
+    EXPECT_TRUE(split->dataset[3].rxpairs.sharesWith(split->dataend[1].rxpairs));
+    const qv::DatasetLists kept = qv::DatasetLists::of(made);  // as undo keeps them
+    EXPECT_TRUE((*kept.dataset)[1].rxpairs.sharesWith((*made.dataset)[1].rxpairs));
+
+    (*made.dataset)[1].rxpairs.push_back({30, 31});
+    EXPECT_EQ((*made.datastart)[1], S1);
+    EXPECT_EQ(made.nostardata[0], S1);
 }
 
 TEST(NewDataset, ProtocolWithoutMeasurementsGivesEmptyPartsAndLists)
