@@ -34,7 +34,9 @@ using Dataset = std::vector<DatasetEntry>;
 // The number of Rx pairs summed over all entries.
 std::size_t rxPairCount(const Dataset& dataset);
 
-// The memory the dataset takes, in bytes.
+// The memory the dataset takes, in bytes. Rx pairs shared with other copies count in full: the
+// copy comes to hold them alone once the others change or go, and a budget that counts the
+// dataset once (undo) must not be outgrown then.
 std::size_t datasetMemory(const Dataset& dataset);
 
 }  // namespace qv
