@@ -95,7 +95,7 @@ SetFigures figuresOf(const qv::Spread& spread,
                    : view.spearswad[static_cast<std::size_t>(at - positions.begin())];
     };
     figures.injections =
-        qv::countInjections(view.spearconfigs, switchOf, channels, twelve()).injections;
+        qv::countInjections(view.spearconfigs.toVector(), switchOf, channels, twelve()).injections;
     const double seconds = 2 * (3 * 0.5 + 4 * 0.1 + 0.2) + 0.5;
     figures.resSeconds = static_cast<double>(figures.injections) * seconds;
     return figures;

@@ -188,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(design.view->spearconfigs.empty());  // Show adds nothing
 
         QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
-        const std::vector<qv::Configuration>& added = design.view->spearconfigs;
+        const qv::ConfigurationList& added = design.view->spearconfigs;
         QCOMPARE(added.size(), originals + counted);
         // Each measurement is there with its current and potential dipoles exchanged.
         const std::set<qv::Configuration> all(added.begin(), added.end());

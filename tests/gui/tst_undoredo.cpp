@@ -141,11 +141,11 @@ private Q_SLOTS:
                  (EditMenu{"Undo Make Protocol From Scratch", true, "Redo", false}));
 
         apply(visual, QStringLiteral("Wenner"));
-        const std::vector<qv::Configuration> applied = visual->model().spearconfigs;
+        const qv::ConfigurationList applied = visual->model().spearconfigs;
         const std::string points = fixture.window->model().statistics.datapointstats;
         QVERIFY(!applied.empty());
         apply(visual, QStringLiteral("Dipole Dipole"));
-        const std::vector<qv::Configuration> both = visual->model().spearconfigs;
+        const qv::ConfigurationList both = visual->model().spearconfigs;
         QVERIFY(both.size() > applied.size());
         QCOMPARE(editMenu(fixture), (EditMenu{"Undo Apply Dipole Dipole", true, "Redo", false}));
 
@@ -271,7 +271,7 @@ private Q_SLOTS:
         fixture.action("openProtocolAction")->trigger();
         QCoreApplication::processEvents();
         Visual* visual = fixture.window->protocolView();
-        const std::vector<qv::Configuration> opened = visual->model().spearconfigs;
+        const qv::ConfigurationList opened = visual->model().spearconfigs;
         const std::vector<qv::EarthCoordinate> openedEarth = visual->model().earthcoord;
         QCOMPARE(opened.size(), std::size_t{20000});
         // The reset of the protocol made from scratch and the open are one step.
@@ -291,7 +291,7 @@ private Q_SLOTS:
         std::nth_element(xs.begin(), xs.begin() + 9999, xs.end());
         dragBand(surface->mainCanvas(), QPointF(1, 1),
                  QPointF(xs[9999], surface->mainCanvas()->canvasHeight() - 2));
-        const std::vector<qv::Configuration> left = visual->model().spearconfigs;
+        const qv::ConfigurationList left = visual->model().spearconfigs;
         const std::size_t removed = opened.size() - left.size();
         QVERIFY2(removed >= 9000 && removed <= 11000, std::to_string(removed).c_str());
         const std::string leftStats = fixture.window->model().statistics.datapointstats;
@@ -342,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(fixture.show());
         Visual* visual = makeFromScratch(fixture);
         apply(visual, QStringLiteral("Wenner"));
-        const std::vector<qv::Configuration> applied = visual->model().spearconfigs;
+        const qv::ConfigurationList applied = visual->model().spearconfigs;
         const std::string points = fixture.window->model().statistics.datapointstats;
         QPushButton* finalize = visual->findChild<QPushButton*>(QStringLiteral("finalizebutton"));
         QVERIFY(finalize && finalize->isVisible());
@@ -502,7 +502,7 @@ private Q_SLOTS:
         QVERIFY(fixture.show());
         Visual* visual = makeFromScratch(fixture);
         apply(visual, QStringLiteral("Dipole Dipole"));
-        const std::vector<qv::Configuration> applied = visual->model().spearconfigs;
+        const qv::ConfigurationList applied = visual->model().spearconfigs;
         QVERIFY(!applied.empty());
 
         GenerationDialog* dialog = chooseArray(visual, QStringLiteral("All Combinations"));

@@ -12,7 +12,7 @@ std::size_t viewMemory(const VisualModel& view)
 {
     std::size_t size = sizeof(VisualModel);
     for (const ViewAddress& address : view.views())
-        size += view.configsOf(address).capacity() * sizeof(Configuration)
+        size += view.configsOf(address).memorySize()
                 + view.earthOf(address).capacity() * sizeof(EarthCoordinate)
                 + view.positionsOf(address).capacity() * sizeof(double)
                 + view.idsOf(address).capacity() * sizeof(int) * 3;

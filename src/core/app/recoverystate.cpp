@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/guidata.h"
-#include "common/hugepages.h"
 #include "protocol/datasettransfer.h"
 #include "spread/spreadfile.h"
 #include "view/configurationgroups.h"
@@ -34,9 +33,9 @@ RecoveryRoom recoveryRoom(const GUIdata& model, const VisualModel* view)
                 room.entries.push_back(entry.rxset.size());
     } else {
         room.groups.push_back(view->spearconfigs.size());
-        for (const std::vector<Configuration>& configs : view->borelogconfigs)
+        for (const ConfigurationList& configs : view->borelogconfigs)
             room.groups.push_back(configs.size());
-        for (const std::vector<Configuration>& configs : view->boreboreconfigs)
+        for (const ConfigurationList& configs : view->boreboreconfigs)
             room.groups.push_back(configs.size());
     }
     for (const auto& [tx, injection] : model.channelassignment.records())
@@ -80,11 +79,10 @@ void makeRoom(RecoverySnapshot& snapshot, const RecoveryRoom& room)
     if (protocol.groups.size() < room.groups.size())
         protocol.groups.resize(room.groups.size());
     for (std::size_t i = 0; i < room.groups.size(); ++i) {
-        std::vector<Configuration>& configurations = protocol.groups[i].configurations;
+        ConfigurationList& configurations = protocol.groups[i].configurations;
         if (configurations.capacity() < room.groups[i]) {
-            configurations = {};
+            configurations = ConfigurationList();
             configurations.reserve(room.groups[i]);
-            adviseHugePages(configurations.data(), room.groups[i] * sizeof(Configuration));
         }
         configurations.resize(std::max(configurations.size(), room.groups[i]));
     }
@@ -131,8 +129,7 @@ void takeRecoverySnapshot(RecoverySnapshot& snapshot,
             protocol.groups.resize(groups.size());
         for (std::size_t i = 0; i < groups.size(); ++i) {
             RecoverySnapshot::Protocol::Group& copy = protocol.groups[i];
-            copy.configurations.assign(groups[i].configurations->begin(),
-                                       groups[i].configurations->end());
+            copy.configurations = *groups[i].configurations;
             copy.positions = groups[i].positions ? *groups[i].positions : std::vector<double>{};
             copy.ids = groups[i].ids ? *groups[i].ids : std::vector<int>{};
         }

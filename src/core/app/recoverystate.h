@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generation/configuration.h"
+#include "generation/configurationlist.h"
 #include "protocol/channelassignment.h"
 #include "protocol/dataset.h"
 #include "protocol/protocolfile.h"
@@ -31,7 +32,7 @@ struct RecoverySnapshot {
         std::optional<Dataset> dataset;
         std::size_t entryCount = 0;
         struct Group {
-            std::vector<Configuration> configurations;
+            ConfigurationList configurations;
             std::vector<double> positions;
             std::vector<int> ids;
         };

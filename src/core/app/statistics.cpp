@@ -127,7 +127,7 @@ InjectionCounts countViewInjections(const VisualModel& view,
         int switchAddress = 0;
     };
     struct Run {
-        const std::vector<Configuration>* configs;
+        const ConfigurationList* configs;
         const NumberMap<Electrode>* electrodes;
         std::size_t begin;
         std::size_t end;
@@ -155,7 +155,7 @@ InjectionCounts countViewInjections(const VisualModel& view,
             at.insert(numberKey(positions[i]),
                       {ids[i], found == switchOfId.end() ? 0 : found->second});
         }
-        const std::vector<Configuration>& configs = view.configsOf(address);
+        const ConfigurationList& configs = view.configsOf(address);
         counts.datapoints += configs.size();
         std::optional<std::pair<double, double>> lastPositions;
         std::pair<int, int> tx;

@@ -1,7 +1,5 @@
 #include "design/generationcommit.h"
 
-#include <span>
-
 #include "design/reciprocals.h"
 #include "generation/arraygenerators.h"
 #include "view/visualmodel.h"
@@ -34,10 +32,8 @@ GenerationCommit commitGeneration(VisualModel& view,
     commit.added = view.configsOf(view.curshow).size() - before;
     if (withReciprocals)
         commit.reciprocals = addreciprocals(view, context, request, commit.added);
-    const std::span<const Configuration> added =
-        std::span<const Configuration>(view.configsOf(view.curshow)).subspan(before);
     commit.unassignable =
-        context.channels.reassignAround(view, view.curshow, added, assignedInstrument(request));
+        context.channels.reassignFrom(view, view.curshow, before, assignedInstrument(request));
     return commit;
 }
 

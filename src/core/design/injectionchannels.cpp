@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ranges>
 #include <unordered_map>
 #include <utility>
 
@@ -78,7 +79,7 @@ std::vector<IdPair> reassignInjections(const VisualModel& view,
             rxOf.try_emplace(tx);
     if (rxOf.empty())
         return {};
-    const auto collect = [&rxOf](const std::vector<Configuration>& configurations,
+    const auto collect = [&rxOf](const ConfigurationList& configurations,
                                  const std::vector<double>* positions,
                                  const std::vector<int>* ids) {
         if (configurations.empty() || !positions || !ids)
@@ -127,6 +128,23 @@ std::vector<IdPair> InjectionChannels::reassign(const VisualModel& view,
     return reassignInjections(view, switchaddresses, assignment, txs, instrument, tables);
 }
 
+namespace {
+
+// The Tx pairs of the configurations, each once, in ascending order.
+template <class Configurations>
+std::vector<IdPair> txPairsOf(const IdsAtPositions& ids, const Configurations& configurations)
+{
+    std::vector<IdPair> txs;
+    for (const Configuration& configuration : configurations)
+        if (const std::optional<ConfigurationIds> named = ids.of(configuration))
+            txs.push_back(named->tx);
+    std::sort(txs.begin(), txs.end());
+    txs.erase(std::unique(txs.begin(), txs.end()), txs.end());
+    return txs;
+}
+
+}  // namespace
+
 std::vector<IdPair> InjectionChannels::reassignAround(const VisualModel& view,
                                                       const ViewAddress& show,
                                                       std::span<const Configuration> configurations,
@@ -136,13 +154,23 @@ std::vector<IdPair> InjectionChannels::reassignAround(const VisualModel& view,
     if (instrument == 0 && assignment.empty())
         return {};
     const IdsAtPositions ids(view.positionsOf(show), view.idsOf(show));
-    std::vector<IdPair> txs;
-    for (const Configuration& configuration : configurations)
-        if (const std::optional<ConfigurationIds> named = ids.of(configuration))
-            txs.push_back(named->tx);
-    std::sort(txs.begin(), txs.end());
-    txs.erase(std::unique(txs.begin(), txs.end()), txs.end());
-    return reassign(view, txs, instrument);
+    return reassign(view, txPairsOf(ids, configurations), instrument);
+}
+
+std::vector<IdPair> InjectionChannels::reassignFrom(const VisualModel& view,
+                                                    const ViewAddress& show,
+                                                    std::size_t from,
+                                                    int instrument) const
+{
+    if (instrument == 0 && assignment.empty())
+        return {};
+    const ConfigurationList& stored = view.configsOf(show);
+    const IdsAtPositions ids(view.positionsOf(show), view.idsOf(show));
+    return reassign(
+        view,
+        txPairsOf(ids, std::ranges::subrange(stored.begin() + static_cast<std::ptrdiff_t>(from),
+                                             stored.end())),
+        instrument);
 }
 
 }  // namespace qv

@@ -57,6 +57,11 @@ struct InjectionChannels {
                                        const ViewAddress& show,
                                        std::span<const Configuration> configurations,
                                        int instrument) const;
+    // The same for the configurations of view `show` from number `from` on, after they were added.
+    std::vector<IdPair> reassignFrom(const VisualModel& view,
+                                     const ViewAddress& show,
+                                     std::size_t from,
+                                     int instrument) const;
 };
 
 }  // namespace qv

@@ -36,10 +36,7 @@ PatternClickResult dopattern(VisualModel& model,
         if (result.committed && channels) {
             // The injections that gained Rx pairs keep channels only as the switch matrix gives
             // them for the whole injection.
-            const std::vector<Configuration>& configs = model.configsOf(model.curshow);
-            channels->reassignAround(
-                model, model.curshow,
-                {configs.begin() + static_cast<std::ptrdiff_t>(before), configs.end()}, 0);
+            channels->reassignFrom(model, model.curshow, before, 0);
         }
         model.databuild.clear();
         model.tempcoord.clear();

@@ -10,7 +10,7 @@ std::size_t deletedatapoints(VisualModel& model,
                              const std::vector<SelectedPoint>& targets,
                              const InjectionChannels* channels)
 {
-    std::vector<Configuration>& configs = model.configsOf(model.curshow);
+    ConfigurationList& configs = model.configsOf(model.curshow);
     std::vector<EarthCoordinate>& earth = model.earthOf(model.curshow);
     // Each target removes the last remaining equal configuration, so k targets of one
     // configuration remove its last k copies, whatever the order of the targets.

@@ -23,7 +23,7 @@ std::size_t addreciprocals(VisualModel& view,
                            const RestrictionRequest& request,
                            std::size_t added)
 {
-    std::vector<Configuration>& stored = view.configsOf(view.curshow);
+    ConfigurationList& stored = view.configsOf(view.curshow);
     if (added == 0 || added > stored.size())
         return 0;
     const std::vector<Configuration> originals(stored.end() - static_cast<std::ptrdiff_t>(added),

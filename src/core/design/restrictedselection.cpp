@@ -108,7 +108,7 @@ class StoredPositionIndex {
 public:
     // False when `stopped` answered true between configurations; the index is then incomplete.
     template <typename Stopped>
-    bool build(const std::vector<Configuration>& stored, const Stopped& stopped)
+    bool build(const ConfigurationList& stored, const Stopped& stopped)
     {
         constexpr std::size_t slice = 4096;
         for (std::size_t n = 0; n < stored.size(); ++n) {
@@ -268,7 +268,7 @@ void Selector::shiftIntoBorehole()
 
 std::optional<std::vector<Selector::Keyed>> Selector::dropKnown()
 {
-    const std::vector<Configuration>& stored = view_.configsOf(view_.curshow);
+    const ConfigurationList& stored = view_.configsOf(view_.curshow);
     const std::vector<Configuration>& candidates = view_.databuild;
     StoredPositionIndex storedPositions;
     if (!storedPositions.build(stored, [this] {

@@ -8,6 +8,7 @@
 
 #include "edit/edithistory.h"
 #include "generation/configuration.h"
+#include "generation/configurationlist.h"
 #include "protocol/channelassignment.h"
 
 namespace qv {
@@ -26,7 +27,7 @@ private:
                                                          const DesignSnapshot& before,
                                                          const VisualModel& view,
                                                          const ChannelAssignment& channels);
-    std::vector<std::vector<Configuration>> configurations_;  // by view, in `allViews` order
+    std::vector<ConfigurationList> configurations_;  // by view, in `allViews` order
     std::vector<std::vector<EarthCoordinate>> earth_;
     ChannelAssignment channels_;
     int arraytype_ = -1;

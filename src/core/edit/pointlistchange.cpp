@@ -15,10 +15,8 @@ bool sameBits(const T& a, const T& b)
 
 // The places of `before` that are not kept in `after`, when `after` keeps the other entries in
 // their order and appends its own; `kept` takes the number kept.
-template <typename T>
-std::vector<std::uint32_t> removalPlaces(const std::vector<T>& before,
-                                         const std::vector<T>& after,
-                                         std::size_t& kept)
+template <typename List>
+std::vector<std::uint32_t> removalPlaces(const List& before, const List& after, std::size_t& kept)
 {
     std::vector<std::uint32_t> places;
     kept = 0;
@@ -32,10 +30,11 @@ std::vector<std::uint32_t> removalPlaces(const std::vector<T>& before,
     return places;
 }
 
-template <typename T>
-std::vector<T> entriesAt(const std::vector<T>& list, const std::vector<std::uint32_t>& places)
+template <typename List>
+std::vector<typename List::value_type> entriesAt(const List& list,
+                                                 const std::vector<std::uint32_t>& places)
 {
-    std::vector<T> entries;
+    std::vector<typename List::value_type> entries;
     entries.reserve(places.size());
     for (std::uint32_t place : places)
         entries.push_back(list[place]);
@@ -46,6 +45,11 @@ template <typename T>
 std::span<const T> tailOf(const std::vector<T>& list, std::size_t from)
 {
     return std::span<const T>(list).subspan(from);
+}
+
+std::vector<Configuration> tailOf(const ConfigurationList& list, std::size_t from)
+{
+    return {list.begin() + static_cast<std::ptrdiff_t>(from), list.end()};
 }
 
 // Whether `after` is `before` without the entries at `places`, followed by `addedCount` entries.
@@ -70,8 +74,8 @@ bool followsRemoval(const std::vector<T>& before,
     return true;
 }
 
-template <typename T, std::size_t N>
-void removeAndAppend(std::vector<T>& list,
+template <typename List, std::size_t N>
+void removeAndAppend(List& list,
                      const std::vector<std::uint32_t>& places,
                      const PackedRecords<N>& added)
 {
@@ -91,8 +95,8 @@ void removeAndAppend(std::vector<T>& list,
 }
 
 // The appended entries go, the removed ones return to their places, filled in from the back.
-template <typename T, std::size_t N>
-void restoreRemoved(std::vector<T>& list,
+template <typename List, std::size_t N>
+void restoreRemoved(List& list,
                     const std::vector<std::uint32_t>& places,
                     const PackedRecords<N>& removed,
                     std::size_t addedCount)
@@ -112,9 +116,9 @@ void restoreRemoved(std::vector<T>& list,
 
 }  // namespace
 
-PointListChange PointListChange::between(const std::vector<Configuration>& configurationsBefore,
+PointListChange PointListChange::between(const ConfigurationList& configurationsBefore,
                                          const std::vector<EarthCoordinate>& earthBefore,
-                                         const std::vector<Configuration>& configurationsAfter,
+                                         const ConfigurationList& configurationsAfter,
                                          const std::vector<EarthCoordinate>& earthAfter)
 {
     PointListChange change;
@@ -143,14 +147,14 @@ std::size_t PointListChange::memorySize() const
            + addedEarth_.memorySize();
 }
 
-void PointListChange::apply(std::vector<Configuration>& configurations,
+void PointListChange::apply(ConfigurationList& configurations,
                             std::vector<EarthCoordinate>& earth) const
 {
     removeAndAppend(configurations, removedAt_, added_);
     removeAndAppend(earth, earthApart_ ? earthRemovedAt_ : removedAt_, addedEarth_);
 }
 
-void PointListChange::revert(std::vector<Configuration>& configurations,
+void PointListChange::revert(ConfigurationList& configurations,
                              std::vector<EarthCoordinate>& earth) const
 {
     restoreRemoved(configurations, removedAt_, removed_, added_.size());

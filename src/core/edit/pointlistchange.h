@@ -6,6 +6,7 @@
 
 #include "edit/packeddoubles.h"
 #include "generation/configuration.h"
+#include "generation/configurationlist.h"
 
 namespace qv {
 
@@ -16,9 +17,9 @@ namespace qv {
 // bit for bit.
 class PointListChange {
 public:
-    static PointListChange between(const std::vector<Configuration>& configurationsBefore,
+    static PointListChange between(const ConfigurationList& configurationsBefore,
                                    const std::vector<EarthCoordinate>& earthBefore,
-                                   const std::vector<Configuration>& configurationsAfter,
+                                   const ConfigurationList& configurationsAfter,
                                    const std::vector<EarthCoordinate>& earthAfter);
 
     bool empty() const
@@ -29,10 +30,8 @@ public:
     std::size_t memorySize() const;
 
     // The old lists become the new ones, and back.
-    void apply(std::vector<Configuration>& configurations,
-               std::vector<EarthCoordinate>& earth) const;
-    void revert(std::vector<Configuration>& configurations,
-                std::vector<EarthCoordinate>& earth) const;
+    void apply(ConfigurationList& configurations, std::vector<EarthCoordinate>& earth) const;
+    void revert(ConfigurationList& configurations, std::vector<EarthCoordinate>& earth) const;
 
 private:
     std::vector<std::uint32_t> removedAt_;  // shared by both lists while they go side by side

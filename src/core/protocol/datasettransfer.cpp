@@ -55,8 +55,12 @@ Dataset rebuiltFromGroups(const std::vector<ConfigurationGroup>& groups)
         const auto idOf = [&idAt](double position) {
             return isRemote(position) ? 0 : idAt.idOf(position);
         };
-        for (Configuration& configuration : *group.configurations) {
+        ConfigurationList& configurations = *group.configurations;
+        for (std::size_t n = 0; n < configurations.size(); ++n) {
+            Configuration configuration = configurations[n];
             bringToNormalForm(configuration);
+            if (configuration != Configuration(configurations[n]))
+                configurations.set(n, configuration);
             const IdPair tx{idOf(configuration[C1]), idOf(configuration[C2])};
             const IdPair rx{idOf(configuration[P1]), idOf(configuration[P2])};
             const auto key = (std::uint64_t{static_cast<std::uint32_t>(tx[0])} << 32)

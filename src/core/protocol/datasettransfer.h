@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "generation/configuration.h"
+#include "generation/configurationlist.h"
 #include "protocol/dataset.h"
 
 namespace qv {
@@ -11,7 +12,7 @@ namespace qv {
 // The configurations of one group of the design view (the surface, one borehole, one borehole
 // pair) with the positions and electrode ids of that group's electrodes, side by side.
 struct ConfigurationGroup {
-    std::vector<Configuration>* configurations = nullptr;
+    ConfigurationList* configurations = nullptr;
     const std::vector<double>* positions = nullptr;
     const std::vector<int>* ids = nullptr;
 };

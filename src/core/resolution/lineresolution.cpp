@@ -100,7 +100,7 @@ std::optional<LineQuadrupole> LineResolution::quadrupoleOf(const Configuration& 
 }
 
 std::vector<LineQuadrupole> LineResolution::quadrupolesOf(
-    const std::vector<Configuration>& configurations) const
+    const ConfigurationList& configurations) const
 {
     std::vector<LineQuadrupole> set;
     set.reserve(configurations.size());

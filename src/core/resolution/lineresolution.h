@@ -7,6 +7,7 @@
 
 #include "common/progress.h"
 #include "generation/configuration.h"
+#include "generation/configurationlist.h"
 #include "resolution/section.h"
 #include "resolution/sensitivity.h"
 
@@ -56,8 +57,7 @@ public:
     // an electrode is not on the line.
     std::optional<LineQuadrupole> quadrupoleOf(const Configuration& configuration) const;
     // The quadrupoles of the configurations that lie on the line, in order.
-    std::vector<LineQuadrupole> quadrupolesOf(
-        const std::vector<Configuration>& configurations) const;
+    std::vector<LineQuadrupole> quadrupolesOf(const ConfigurationList& configurations) const;
 
     Eigen::VectorXd resolution(const std::vector<LineQuadrupole>& set) const;
     // R_jj / R_jj of the comprehensive set for every cell.

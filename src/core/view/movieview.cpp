@@ -32,7 +32,7 @@ MovieView::MovieView(const VisualModel& view)
             for (std::size_t k = 0; k < std::min(ids.size(), positions.size()); ++k)
                 pairPlaces.try_emplace(ids[k], positions[k]);
         }
-        const std::vector<Configuration>& configurations = view.configsOf(address);
+        const ConfigurationList& configurations = view.configsOf(address);
         for (std::size_t n = 0; n < configurations.size(); ++n)
             pointsOf_[v][configurations[n]].push_back(n);
     }

@@ -162,7 +162,7 @@ void applyHighlight(PointLayer& layer, const Highlight& highlight)
 
 std::vector<int> sameTxPoints(const VisualModel& model, int number)
 {
-    const std::vector<Configuration>& configs = model.configsOf(model.curshow);
+    const ConfigurationList& configs = model.configsOf(model.curshow);
     const Configuration& clicked = configs.at(static_cast<std::size_t>(number));
     std::vector<int> found;
     for (std::size_t n = 0; n < configs.size(); ++n)
@@ -213,7 +213,7 @@ bool isShift(const Configuration& a, const Configuration& b)
 
 std::vector<int> shiftedPoints(const VisualModel& model, const std::vector<int>& sameTx)
 {
-    const std::vector<Configuration>& configs = model.configsOf(model.curshow);
+    const ConfigurationList& configs = model.configsOf(model.curshow);
     std::vector<int> found;
     if (sameTx.empty())
         return found;
@@ -307,7 +307,7 @@ Highlight PointSelection::activatedatapoint(const VisualModel& model,
     Highlight highlight = deactivatedatapoint(model, false, true);
 
     const ViewKind kind = model.curshow.kind;
-    const std::vector<Configuration>& configs = model.configsOf(model.curshow);
+    const ConfigurationList& configs = model.configsOf(model.curshow);
     const Configuration& clicked = configs.at(static_cast<std::size_t>(number));
     const std::vector<int> sameTx = sameTxPoints(model, number);
     highlight.status = sameTxText;
@@ -382,7 +382,7 @@ std::optional<Highlight> PointSelection::selectdatainrect(const VisualModel& mod
     activedatapoint = -2;
     activecycle = -1;  // a band selects no mode: no channel search for what it holds
     dataneighbours.clear();
-    const std::vector<Configuration>& configs = model.configsOf(model.curshow);
+    const ConfigurationList& configs = model.configsOf(model.curshow);
     for (std::size_t n : layer.pointsInRect(a, b)) {
         if (n >= configs.size())
             continue;

@@ -182,12 +182,12 @@ const std::vector<int>& VisualModel::idsOf(const ViewAddress& view) const
     return spearids;
 }
 
-std::vector<Configuration>& VisualModel::configsOf(const ViewAddress& view)
+ConfigurationList& VisualModel::configsOf(const ViewAddress& view)
 {
-    return const_cast<std::vector<Configuration>&>(std::as_const(*this).configsOf(view));
+    return const_cast<ConfigurationList&>(std::as_const(*this).configsOf(view));
 }
 
-const std::vector<Configuration>& VisualModel::configsOf(const ViewAddress& view) const
+const ConfigurationList& VisualModel::configsOf(const ViewAddress& view) const
 {
     switch (view.kind) {
         case ViewKind::Borehole:
@@ -317,7 +317,7 @@ bool VisualModel::fileDataset(const Dataset& dataset, WorkPoll* poll)
     for (const DatasetEntry& entry : dataset)
         pairs += entry.rxpairs.size();
     if (boreholeCount() == 0)
-        reserveHuge(spearconfigs, pairs);
+        spearconfigs.reserve(pairs);
 
     const MeasurementFiling filing(*this);
     std::size_t done = 0;
@@ -436,18 +436,21 @@ bool VisualModel::computeStoredEarthCoords(WorkPoll* poll,
     // Depths of shapes not met before take a while: the poll is asked often enough for them.
     constexpr std::size_t slice = 512;
     const bool pairView = curshow.kind == ViewKind::BoreholePair;
-    std::vector<Configuration>& configs = configsOf(curshow);
+    ConfigurationList& configs = configsOf(curshow);
     std::vector<EarthCoordinate>& earth = earthOf(curshow);
     earth.clear();
     reserveHuge(earth, configs.size());
     for (std::size_t n = 0; n < configs.size(); ++n) {
         if (poll && n % slice == 0 && poll->poll(pollDone + n, pollTotal))
             return false;
-        Configuration& configuration = configs[n];
         if (pairView) {
-            earth.push_back(boreboreaverage(configuration));
+            earth.push_back(boreboreaverage(configs[n]));
         } else {
+            // The lateral position brings the configuration into normal form, as it is kept.
+            Configuration configuration = configs[n];
             const double lateral = getlateral(configuration);
+            if (configuration != Configuration(configs[n]))
+                configs.set(n, configuration);
             earth.push_back({lateral, depths_.depth(configuration)});
         }
     }
@@ -497,7 +500,7 @@ void VisualModel::computegeomfactors(const FactorRangeRequest& request)
         return;
     const ViewAddress view = request.show.value_or(curshow);
     std::vector<Configuration>& pending = request.databuild ? *request.databuild : databuild;
-    std::vector<Configuration>& stored = configsOf(view);
+    ConfigurationList& stored = configsOf(view);
 
     const bool noConfigurations = stored.empty() && pending.empty();
     if (noConfigurations) {
@@ -516,8 +519,12 @@ void VisualModel::computegeomfactors(const FactorRangeRequest& request)
         geomfactors.clear();
         reserveHuge(geomfactors, stored.size() + pending.size());
         ProgressThrottle steps(request.progress);
-        for (Configuration& configuration : stored) {
+        for (std::size_t n = 0; n < stored.size(); ++n) {
+            // The factor brings the configuration into normal form, as it is kept.
+            Configuration configuration = stored[n];
             geomfactors.push_back(geometricfactor(configuration));
+            if (configuration != Configuration(stored[n]))
+                stored.set(n, configuration);
             steps.step();
         }
         for (Configuration& configuration : pending) {
@@ -594,7 +601,7 @@ VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pendi
                                                 bool deleteoverlaps,
                                                 Progress* progress) const
 {
-    const std::vector<Configuration>& stored = configsOf(curshow);
+    const ConfigurationList& stored = configsOf(curshow);
     const std::vector<EarthCoordinate>& earth = earthOf(curshow);
     ProgressThrottle steps(progress);
     // Asked every few thousand configurations whether the caller wants to stop.
@@ -614,9 +621,7 @@ VisualModel::Additions VisualModel::additionsOf(std::vector<Configuration> pendi
             return stoppedEarly;
     }
     if (!stored.empty()) {
-        const auto storedAt = [&stored](std::size_t i) -> const Configuration& {
-            return stored[i];
-        };
+        const auto storedAt = [&stored](std::size_t i) { return stored[i]; };
         FlatSet<Configuration, ConfigurationHash, decltype(storedAt)> storedSet(stored.size(),
                                                                                 storedAt);
         for (std::size_t i = 0; i < stored.size(); ++i)
@@ -685,14 +690,11 @@ bool VisualModel::adddatabuildtoearth(std::string_view datatype, bool deleteover
     const int code = arraycode(datatype);
     arraytype = arraytype == -1 || arraytype == code ? code : generalArrayCode;
 
-    std::vector<Configuration>& stored = configsOf(curshow);
+    ConfigurationList& stored = configsOf(curshow);
     std::vector<EarthCoordinate>& earth = earthOf(curshow);
-    // A first generation is taken over whole rather than copied.
-    if (stored.empty())
-        stored = std::move(additions.configurations);
-    else
-        stored.insert(stored.end(), additions.configurations.begin(),
-                      additions.configurations.end());
+    stored.reserve(stored.size() + additions.configurations.size());
+    for (const Configuration& configuration : additions.configurations)
+        stored.push_back(configuration);
     if (earth.empty())
         earth = std::move(additions.coordinates);
     else

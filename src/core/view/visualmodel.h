@@ -10,6 +10,7 @@
 #include "generation/arraygenerators.h"
 #include "generation/boreholegeometry.h"
 #include "generation/configuration.h"
+#include "generation/configurationlist.h"
 #include "generation/custompattern.h"
 #include "generation/depthevaluator.h"
 #include "generation/linecomputations.h"
@@ -65,7 +66,7 @@ public:
     std::vector<int> spearcounter;
     std::vector<int> spearswad;
     std::vector<int> spearids;
-    std::vector<Configuration> spearconfigs;
+    ConfigurationList spearconfigs;
     std::vector<EarthCoordinate> earthcoord;
     Bounds bounds{};
 
@@ -74,7 +75,7 @@ public:
     std::vector<std::vector<int>> borelogcounters;
     std::vector<std::vector<int>> borelogswitches;
     std::vector<std::vector<int>> borelogspearids;
-    std::vector<std::vector<Configuration>> borelogconfigs;
+    std::vector<ConfigurationList> borelogconfigs;
     std::vector<std::vector<EarthCoordinate>> borelogearthcoords;
     std::vector<Bounds> borelogbounds;
 
@@ -82,7 +83,7 @@ public:
     std::vector<std::vector<double>> boreboresingles;
     std::vector<std::vector<int>> boreborespearids;
     std::vector<PairViewLayout> boreborelayouts;
-    std::vector<std::vector<Configuration>> boreboreconfigs;
+    std::vector<ConfigurationList> boreboreconfigs;
     std::vector<std::vector<EarthCoordinate>> boreboreearthcoords;
     std::vector<Bounds> boreborebounds;
 
@@ -97,8 +98,8 @@ public:
     const std::vector<int>& countersOf(const ViewAddress& view) const;
     const std::vector<int>& switchesOf(const ViewAddress& view) const;
     const std::vector<int>& idsOf(const ViewAddress& view) const;
-    std::vector<Configuration>& configsOf(const ViewAddress& view);
-    const std::vector<Configuration>& configsOf(const ViewAddress& view) const;
+    ConfigurationList& configsOf(const ViewAddress& view);
+    const ConfigurationList& configsOf(const ViewAddress& view) const;
     std::vector<EarthCoordinate>& earthOf(const ViewAddress& view);
     const std::vector<EarthCoordinate>& earthOf(const ViewAddress& view) const;
     Bounds& boundsOf(const ViewAddress& view);

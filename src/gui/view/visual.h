@@ -242,7 +242,7 @@ private:
     bool resolutionShown_ = false;
     // The resolution last computed, and the surface configurations it was computed for.
     std::optional<qv::SectionResolution> resolution_;
-    std::vector<qv::Configuration> resolutionConfigs_;
+    qv::ConfigurationList resolutionConfigs_;
 
     qv::PointSelection selection_;
     QPointF bandStart_;

@@ -35,8 +35,7 @@ void Visual::drawResolution()
     if (!frame)
         return;
     // The cells' values follow the measurements; a new size of the window only maps them anew.
-    const std::vector<qv::Configuration>& configurations =
-        model_.configsOf(qv::ViewAddress::surface());
+    const qv::ConfigurationList& configurations = model_.configsOf(qv::ViewAddress::surface());
     if (!resolution_ || resolutionConfigs_ != configurations) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         EventPump pump;

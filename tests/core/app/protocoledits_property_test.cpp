@@ -136,7 +136,7 @@ struct ProgramState {
         hasView = program.view != nullptr;
         if (const qv::VisualModel* view = program.view.get()) {
             for (const qv::ViewAddress& address : view->views()) {
-                configurations.push_back(view->configsOf(address));
+                configurations.push_back(view->configsOf(address).toVector());
                 earth.push_back(view->earthOf(address));
             }
             arraytype = view->arraytype;
@@ -282,7 +282,7 @@ private:
     {
         qv::GUIdata& app = program_.app;
         qv::VisualModel& view = *program_.view;
-        const std::vector<qv::Configuration>& stored = view.configsOf(view.curshow);
+        const qv::ConfigurationList& stored = view.configsOf(view.curshow);
         std::vector<qv::SelectedPoint> targets;
         for (std::size_t i = 0; i < stored.size(); ++i)
             if (pick(3) == 0)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../view/viewprobe.h"
 #include "common/numbertext.h"
 #include "design/optimizedpoints.h"
 #include "generation/geometry.h"
@@ -11,7 +12,6 @@
 #include "switchmatrix2/channelorders.h"
 #include "switchmatrix2/channelplacement.h"
 #include "view/visualmodel.h"
-#include "../view/viewprobe.h"
 
 using qv::ChannelAssignment;
 using qv::Configuration;
@@ -44,7 +44,7 @@ struct DesignView {
     // selection of one current injection highlights them.
     OptimizeRequest injectionRequest(int channels = 12) const
     {
-        const std::vector<Configuration>& configurations = view.configsOf(view.curshow);
+        const qv::ConfigurationList& configurations = view.configsOf(view.curshow);
         OptimizeRequest request{{}, channels, channels == 12 ? &twelve() : nullptr};
         for (const Configuration& c : configurations)
             if (c[qv::C1] == configurations.front()[qv::C1]

@@ -66,7 +66,7 @@ DesignState stateOf(const DesignView& design)
 {
     DesignState state;
     for (const qv::ViewAddress& view : design.view.views()) {
-        state.configurations.push_back(design.view.configsOf(view));
+        state.configurations.push_back(design.view.configsOf(view).toVector());
         state.earth.push_back(design.view.earthOf(view));
         state.ids.push_back(design.view.idsOf(view));
         state.bounds.push_back(design.view.boundsOf(view));
@@ -151,7 +151,7 @@ private:
 
     std::optional<std::string> removeSome()
     {
-        const std::vector<Configuration>& stored = design_.view.configsOf(design_.view.curshow);
+        const qv::ConfigurationList& stored = design_.view.configsOf(design_.view.curshow);
         if (stored.empty())
             return std::nullopt;
         std::vector<qv::SelectedPoint> targets;
@@ -184,7 +184,7 @@ private:
 
     std::optional<std::string> channelPoint()
     {
-        const std::vector<Configuration>& stored = design_.view.configsOf(design_.view.curshow);
+        const qv::ConfigurationList& stored = design_.view.configsOf(design_.view.curshow);
         if (stored.empty())
             return std::nullopt;
         const Configuration& seed =
@@ -274,7 +274,7 @@ TEST(DesignEdits, ARemovalHoldsTheRemovedPointsOnly)
     const qv::SelectionContext context{design.spread, design.injectionChannels()};
     qv::RestrictionResult result = qv::getrestricted(design.view, context, request);
     qv::commitGeneration(design.view, context, request, std::move(result.selection), false);
-    const std::vector<Configuration> stored = design.view.spearconfigs;
+    const std::vector<Configuration> stored = design.view.spearconfigs.toVector();
     ASSERT_GT(stored.size(), 1000u);
     std::vector<qv::SelectedPoint> targets;
     for (std::size_t i = 0; i < stored.size(); i += 10)

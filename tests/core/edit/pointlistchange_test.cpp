@@ -64,15 +64,16 @@ TEST(PointListChange, AnyTwoVersionsTurnIntoEachOtherBitForBit)
         const std::vector<Configuration> after = configurations(c.after);
         const std::vector<EarthCoordinate> earthAfter =
             earth(c.earthAfter.empty() ? c.after : c.earthAfter);
-        const auto change = qv::PointListChange::between(before, earthBefore, after, earthAfter);
+        const auto change = qv::PointListChange::between(qv::ConfigurationList(before), earthBefore,
+                                                         qv::ConfigurationList(after), earthAfter);
         EXPECT_EQ(change.empty(), sameBits(before, after) && sameBits(earthBefore, earthAfter));
-        std::vector<Configuration> list = before;
+        qv::ConfigurationList list(before);
         std::vector<EarthCoordinate> coordinates = earthBefore;
         change.apply(list, coordinates);
-        EXPECT_TRUE(sameBits(list, after));
+        EXPECT_TRUE(sameBits(list.toVector(), after));
         EXPECT_TRUE(sameBits(coordinates, earthAfter));
         change.revert(list, coordinates);
-        EXPECT_TRUE(sameBits(list, before));
+        EXPECT_TRUE(sameBits(list.toVector(), before));
         EXPECT_TRUE(sameBits(coordinates, earthBefore));
     }
 }

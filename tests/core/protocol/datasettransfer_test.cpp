@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "protocol/datasettransfer.h"
 
 using qv::Configuration;
@@ -13,7 +15,7 @@ namespace {
 struct Line {
     std::vector<double> positions{0, 2, 4, 6, 8, 10};
     std::vector<int> ids{1, 2, 3, 4, 5, 6};
-    std::vector<Configuration> configurations;
+    qv::ConfigurationList configurations;
     std::vector<qv::ConfigurationGroup> groups() { return {{&configurations, &positions, &ids}}; }
 };
 
@@ -79,8 +81,9 @@ TEST(DatasetTransfer, RemoteElectrodesBecomeIdZeroInNormalForm)
     ASSERT_EQ(dataset->size(), 2u);
     EXPECT_EQ((*dataset)[0].tx, (qv::IdPair{1, 0}));
     EXPECT_EQ((*dataset)[1].rxpairs[0], (qv::IdPair{0, 3}));
-    EXPECT_EQ(line.configurations[0], (Configuration{0, 4, 6, remote})) << "normal form in place";
-    EXPECT_EQ(line.configurations[1], (Configuration{0, remote, 4, 2}));
+    EXPECT_EQ(std::as_const(line.configurations)[0], (Configuration{0, 4, 6, remote}))
+        << "normal form in place";
+    EXPECT_EQ(std::as_const(line.configurations)[1], (Configuration{0, remote, 4, 2}));
 }
 
 TEST(DatasetTransfer, AnUnchangedCountKeepsTheOptimisedOrder)
@@ -114,7 +117,7 @@ TEST(DatasetTransfer, EachGroupUsesItsOwnIds)
     surface.configurations = {{0, 2, 4, 6}};
     std::vector<double> holePositions{0, 2, 4, 6};
     std::vector<int> holeIds{7, 8, 9, 10};
-    std::vector<Configuration> holeConfigurations{{0, 2, 4, 6}};
+    qv::ConfigurationList holeConfigurations{{0, 2, 4, 6}};
     std::vector<qv::ConfigurationGroup> groups = surface.groups();
     groups.push_back({&holeConfigurations, &holePositions, &holeIds});
     std::optional<Dataset> dataset;

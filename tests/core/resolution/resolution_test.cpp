@@ -169,7 +169,8 @@ TEST_F(LineResolutionTest, ConfigurationsOffTheLineAreLeftOut)
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<qv::Configuration> configurations{
         {0.0, 2.0, 4.0, 6.0}, {0.0, 3.0, 4.0, 6.0}, {0.0, inf, 2.0, inf}, {40.0, 2.0, 4.0, 6.0}};
-    const std::vector<LineQuadrupole> set = resolution().quadrupolesOf(configurations);
+    const std::vector<LineQuadrupole> set =
+        resolution().quadrupolesOf(qv::ConfigurationList(configurations));
     ASSERT_EQ(set.size(), 2u);
     EXPECT_EQ(set[0].c1, 0);
     EXPECT_EQ(set[0].p1, 1);
