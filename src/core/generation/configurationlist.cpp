@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <stdexcept>
 
 #include "common/hugepages.h"
@@ -62,36 +63,34 @@ void ConfigurationList::becomePlain()
     codeOfValue_.clear();
 }
 
+std::optional<std::array<std::uint16_t, 4>> ConfigurationList::codesOf(
+    const Configuration& configuration)
+{
+    if (plain_)
+        return std::nullopt;
+    std::array<std::uint16_t, 4> codes{};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!encode(configuration[i], codes[i])) {
+            becomePlain();
+            return std::nullopt;
+        }
+    return codes;
+}
+
 void ConfigurationList::push_back(const Configuration& configuration)
 {
-    if (!plain_) {
-        std::array<std::uint16_t, 4> codes{};
-        bool coded = true;
-        for (std::size_t i = 0; i < 4 && coded; ++i)
-            coded = encode(configuration[i], codes[i]);
-        if (coded) {
-            codes_.push_back(codes);
-            return;
-        }
-        becomePlain();
-    }
-    configurations_.push_back(configuration);
+    if (const auto codes = codesOf(configuration))
+        codes_.push_back(*codes);
+    else
+        configurations_.push_back(configuration);
 }
 
 void ConfigurationList::set(std::size_t n, const Configuration& configuration)
 {
-    if (!plain_) {
-        std::array<std::uint16_t, 4> codes{};
-        bool coded = true;
-        for (std::size_t i = 0; i < 4 && coded; ++i)
-            coded = encode(configuration[i], codes[i]);
-        if (coded) {
-            codes_[n] = codes;
-            return;
-        }
-        becomePlain();
-    }
-    configurations_[n] = configuration;
+    if (const auto codes = codesOf(configuration))
+        codes_[n] = *codes;
+    else
+        configurations_[n] = configuration;
 }
 
 void ConfigurationList::resize(std::size_t count)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -172,6 +173,9 @@ private:
     // The code of a value, added to the table when new; false when the table is full.
     bool encode(double value, std::uint16_t& code);
     void becomePlain();
+    // The codes of the configuration's positions; none once the list keeps configurations
+    // themselves, which a value beyond the codes makes it do.
+    std::optional<std::array<std::uint16_t, 4>> codesOf(const Configuration& configuration);
 
     bool plain_ = false;
     std::vector<std::array<std::uint16_t, 4>> codes_;
