@@ -4,6 +4,7 @@
 #include <bit>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "common/hugepages.h"
 
@@ -91,6 +92,16 @@ void ConfigurationList::set(std::size_t n, const Configuration& configuration)
         codes_[n] = *codes;
     else
         configurations_[n] = configuration;
+}
+
+Configuration ConfigurationList::inNormalForm(std::size_t n)
+{
+    const Configuration kept = std::as_const(*this)[n];
+    Configuration normal = kept;
+    bringToNormalForm(normal);
+    if (normal != kept)
+        set(n, normal);
+    return normal;
 }
 
 void ConfigurationList::resize(std::size_t count)

@@ -148,6 +148,8 @@ public:
 
     void push_back(const Configuration& configuration);
     void set(std::size_t n, const Configuration& configuration);
+    // Brings configuration n into normal form where it is kept, and gives it.
+    Configuration inNormalForm(std::size_t n);
     // Shortens the list to `count` elements, or lengthens it with all-zero configurations.
     void resize(std::size_t count);
     // Room for at least `count` configurations; a large list is backed by huge pages.

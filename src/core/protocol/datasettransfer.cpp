@@ -57,10 +57,7 @@ Dataset rebuiltFromGroups(const std::vector<ConfigurationGroup>& groups)
         };
         ConfigurationList& configurations = *group.configurations;
         for (std::size_t n = 0; n < configurations.size(); ++n) {
-            Configuration configuration = configurations[n];
-            bringToNormalForm(configuration);
-            if (configuration != Configuration(configurations[n]))
-                configurations.set(n, configuration);
+            const Configuration configuration = configurations.inNormalForm(n);
             const IdPair tx{idOf(configuration[C1]), idOf(configuration[C2])};
             const IdPair rx{idOf(configuration[P1]), idOf(configuration[P2])};
             const auto key = (std::uint64_t{static_cast<std::uint32_t>(tx[0])} << 32)

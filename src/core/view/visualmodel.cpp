@@ -446,11 +446,8 @@ bool VisualModel::computeStoredEarthCoords(WorkPoll* poll,
         if (pairView) {
             earth.push_back(boreboreaverage(configs[n]));
         } else {
-            // The lateral position brings the configuration into normal form, as it is kept.
-            Configuration configuration = configs[n];
+            Configuration configuration = configs.inNormalForm(n);
             const double lateral = getlateral(configuration);
-            if (configuration != Configuration(configs[n]))
-                configs.set(n, configuration);
             earth.push_back({lateral, depths_.depth(configuration)});
         }
     }
@@ -520,11 +517,8 @@ void VisualModel::computegeomfactors(const FactorRangeRequest& request)
         reserveHuge(geomfactors, stored.size() + pending.size());
         ProgressThrottle steps(request.progress);
         for (std::size_t n = 0; n < stored.size(); ++n) {
-            // The factor brings the configuration into normal form, as it is kept.
-            Configuration configuration = stored[n];
+            Configuration configuration = stored.inNormalForm(n);
             geomfactors.push_back(geometricfactor(configuration));
-            if (configuration != Configuration(stored[n]))
-                stored.set(n, configuration);
             steps.step();
         }
         for (Configuration& configuration : pending) {
